@@ -1,0 +1,187 @@
+#include "platform/Platform.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+namespace {
+
+std::map<std::string, double> readSoundLengths(const std::string& file, Trace& trace) {
+  std::map<std::string, double> lengths;
+  std::ifstream in(file);
+  if (!in) return lengths;
+  auto doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded() || !doc.contains("sounds")) {
+    trace.line("Sound list unreadable: " + file);
+    return lengths;
+  }
+  for (const auto& s : doc["sounds"])
+    if (s.contains("symbol") && s.contains("lengthMs"))
+      lengths[s["symbol"].get<std::string>()] = s["lengthMs"].get<double>();
+  return lengths;
+}
+
+}  // namespace
+
+Platform::Platform(const PlatformOptions& options)
+    : random(options.seed), stores(options.dataFolder, trace) {
+  if (!options.assetFolder.empty()) {
+    if (auto err = scenes.loadFolder(options.assetFolder + "/scenes"); !err.empty())
+      trace.line("Scene data: " + err);
+    sounds.setLibrary(readSoundLengths(options.assetFolder + "/sounds.json", trace));
+  }
+}
+
+Platform::~Platform() {
+  if (tickEvent_) clock.cancel(tickEvent_);
+  sounds.stopAll();
+}
+
+void Platform::setBehaviour(const std::string& className, Behaviour behaviour) {
+  behaviours_[className] = std::move(behaviour);
+}
+
+bool Platform::hasClass(const std::string& className) const {
+  return scenes.find(className) != nullptr;
+}
+
+ClipPtr Platform::create(const std::string& className, const std::string& instanceName) {
+  const ClassDef* def = scenes.find(className);
+  if (!def) trace.line("Unknown clip class: " + className);
+  auto clip = std::make_shared<Clip>(*this, def, instanceName);
+  if (def) {
+    if (auto it = behaviours_.find(className); it != behaviours_.end()) it->second(*clip);
+    if (def->plays) clip->play();
+  }
+  clip->enterFirstFrame();
+  return clip;
+}
+
+ClipPtr Platform::createPlaced(const Placement& p) {
+  auto clip = create(p.className, p.name);
+  clip->x = p.x;
+  clip->y = p.y;
+  clip->scaleX = p.scaleX;
+  clip->scaleY = p.scaleY;
+  clip->alpha = p.alpha;
+  clip->visible = p.visible;
+  if (p.plays) *p.plays ? clip->play() : clip->stop();
+  if (p.firstFrame != 1) {
+    bool plays = clip->isPlaying();
+    plays ? clip->gotoAndPlay(p.firstFrame) : clip->gotoAndStop(p.firstFrame);
+  }
+  return clip;
+}
+
+void Platform::setRoot(ClipPtr root) { root_ = std::move(root); }
+
+Micros Platform::framePeriod() const {
+  double fps = scenes.stage().frameRate > 0 ? scenes.stage().frameRate : 30;
+  return static_cast<Micros>(1'000'000.0 / fps);
+}
+
+void Platform::start() {
+  if (!root_) return;
+  root_->enterFirstFrame();
+  if (!tickEvent_) tickEvent_ = clock.schedule(clock.now() + framePeriod(), [this] { tick(); });
+}
+
+void Platform::tick() {
+  tickEvent_ = clock.schedule(clock.now() + framePeriod(), [this] { tick(); });
+  ++tick_;
+  ticking_ = true;
+  if (auto root = root_) root->advance();
+  ticking_ = false;
+  tweens.update();
+}
+
+void Platform::advanceFrames(int frames) { clock.advanceBy(framePeriod() * frames); }
+
+namespace {
+
+struct Affine {
+  // stage = offset + scale * local
+  double ox = 0, oy = 0, sx = 1, sy = 1;
+  Affine then(const Clip& c) const { return {ox + sx * c.x, oy + sy * c.y, sx * c.scaleX, sy * c.scaleY}; }
+  bool toLocal(double X, double Y, double& lx, double& ly) const {
+    if (sx == 0 || sy == 0) return false;
+    lx = (X - ox) / sx;
+    ly = (Y - oy) / sy;
+    return true;
+  }
+};
+
+Clip* hitRecursive(Clip& clip, const Affine& parent, double X, double Y) {
+  if (!clip.visible) return nullptr;
+  Affine mine = parent.then(clip);
+  const auto& kids = clip.children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (Clip* hit = hitRecursive(**it, mine, X, Y)) return hit;
+  const Look* look = clip.look();
+  double lx, ly;
+  if (look && look->box && look->hit && mine.toLocal(X, Y, lx, ly) && look->box->contains(lx, ly))
+    return &clip;
+  return nullptr;
+}
+
+}  // namespace
+
+Clip* Platform::hitTest(double x, double y) const {
+  if (!root_) return nullptr;
+  Affine stage;
+  // The root's own position and scale count like any clip's.
+  return hitRecursive(*root_, stage, x, y);
+}
+
+bool Platform::press(Clip& clip, double x, double y) {
+  // Hold the whole chain: a handler may remove the clip it handles, or its parent.
+  std::vector<ClipPtr> chain;
+  for (Clip* c = &clip; c; c = c->parent()) chain.push_back(c->shared_from_this());
+  for (const auto& c : chain) {
+    if (!c->hasAnyPress()) continue;
+    auto handlers = c->presses();
+    PressEvent event{&clip, c.get(), x, y};
+    for (const auto& h : handlers)
+      if (c->hasPress(h.key)) h.fn(event);
+    return true;
+  }
+  return false;
+}
+
+bool Platform::pressAt(double x, double y) {
+  Clip* hit = hitTest(x, y);
+  return hit ? press(*hit, x, y) : false;
+}
+
+bool Platform::pressPath(const std::string& path) {
+  if (!root_) return false;
+  auto clip = root_->find(path);
+  if (!clip || !clip->shown()) return false;
+  return press(*clip);
+}
+
+void Platform::addFocusListener(const std::string& key, std::function<void()> onActivate,
+                                std::function<void()> onDeactivate) {
+  for (const auto& l : focus_)
+    if (l.key == key) return;
+  focus_.push_back({key, std::move(onActivate), std::move(onDeactivate)});
+}
+
+void Platform::removeFocusListener(const std::string& key) {
+  std::erase_if(focus_, [&](const FocusListener& l) { return l.key == key; });
+}
+
+void Platform::activate() {
+  auto listeners = focus_;
+  for (const auto& l : listeners)
+    if (l.onActivate) l.onActivate();
+}
+
+void Platform::deactivate() {
+  auto listeners = focus_;
+  for (const auto& l : listeners)
+    if (l.onDeactivate) l.onDeactivate();
+}
+
+}  // namespace platform

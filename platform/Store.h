@@ -1,0 +1,81 @@
+#pragma once
+// The per-user persistent key-value store. One file per store name in the data
+// folder; every flush replaces the file atomically, so a crash at any instant
+// leaves either the old or the new contents. A file that cannot be read is moved
+// aside (never overwritten) and the store opens empty.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/Trace.h"
+
+namespace platform {
+
+using StoreValue = std::variant<std::string, std::int32_t>;
+
+class StoreSystem;
+
+class Store {
+ public:
+  std::size_t size() const { return entries_.size(); }
+  std::optional<StoreValue> get(const std::string& key) const;
+  std::optional<std::string> getText(const std::string& key) const;
+  std::optional<std::int32_t> getInt(const std::string& key) const;
+  // New keys keep the order in which they were first set.
+  void set(const std::string& key, StoreValue value);
+  // Saves the whole store at once. False (with a trace line) when the save failed;
+  // the previous file is then left as it was.
+  bool flush();
+  // Removes every key and deletes the saved copy.
+  bool clear();
+  const std::string& name() const { return name_; }
+  const std::vector<std::pair<std::string, StoreValue>>& entries() const { return entries_; }
+
+ private:
+  friend class StoreSystem;
+  Store(StoreSystem& system, std::string name) : system_(&system), name_(std::move(name)) {}
+  StoreSystem* system_;
+  std::string name_;
+  std::vector<std::pair<std::string, StoreValue>> entries_;
+};
+
+using StorePtr = std::shared_ptr<Store>;
+
+class StoreSystem {
+ public:
+  StoreSystem(std::filesystem::path folder, Trace& trace);
+
+  // Opens (or returns the already open) store of that name. Names are plain letters
+  // and digits; any other name is refused with a trace line and yields nullptr.
+  StorePtr open(const std::string& name);
+  static bool validName(const std::string& name);
+
+  const std::filesystem::path& folder() const { return folder_; }
+  std::filesystem::path fileOf(const std::string& name) const;
+  // Number of stores some handle still holds open.
+  std::size_t openCount() const;
+
+  // The user's data folder for this game: $XDG_DATA_HOME/agent-arithmetic, else
+  // ~/.local/share/agent-arithmetic.
+  static std::filesystem::path defaultFolder();
+
+ private:
+  friend class Store;
+  void load(Store& store);
+  bool save(const Store& store);
+  bool erase(const Store& store);
+  std::filesystem::path folder_;
+  Trace& trace_;
+  std::map<std::string, std::weak_ptr<Store>> open_;
+  // Stores whose unreadable file could not be moved aside: never written over.
+  std::set<std::string> damaged_;
+};
+
+}  // namespace platform

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the game and opens its window.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/deps.sh"
+build="${AA_BUILD_DIR:-$root/build}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAA_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target agent-arithmetic
+exec "$build/agent-arithmetic" "$@"

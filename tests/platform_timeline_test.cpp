@@ -1,0 +1,238 @@
+// Timelines, placed clips, child order, presses and the library, on small fixtures.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Platform.h"
+
+using namespace platform;
+
+namespace {
+
+struct Fixture : ::testing::Test {
+  PlatformOptions options() {
+    PlatformOptions o;
+    o.dataFolder = std::filesystem::temp_directory_path() / "aa-timeline-test";
+    return o;
+  }
+  Platform p{options()};
+
+  void define(const char* json) {
+    auto err = p.scenes.merge(nlohmann::json::parse(json), "fixture");
+    ASSERT_EQ(err, "");
+  }
+  ClipPtr makeRoot(const std::string& cls) {
+    auto root = p.create(cls, "root");
+    p.setRoot(root);
+    return root;
+  }
+};
+
+const char* kScene = R"({
+  "stage": {"frameRate": 10},
+  "classes": {
+    "Box": {"look": {"box": [0, 0, 100, 100]}},
+    "Root": {
+      "frames": 4,
+      "labels": {"Second": 2, "Last": 4},
+      "children": [
+        {"name": "Back", "class": "Box", "on": [[1, 4]]},
+        {"name": "Keep", "class": "Box", "on": [[1, 2]], "x": 10, "alpha": 0.5},
+        {"name": "Late", "class": "Box", "on": [3], "x": 200}
+      ]
+    }
+  }
+})";
+
+}  // namespace
+
+TEST_F(Fixture, FrameScriptsRunAtOnceEvenFromInsideAnotherScript) {
+  define(kScene);
+  auto root = makeRoot("Root");
+  std::vector<int> order;
+  root->setFrameScript(2, [&] {
+    order.push_back(2);
+    root->gotoAndStop(4);
+    order.push_back(20);
+  });
+  root->setFrameScript(4, [&] { order.push_back(4); });
+  root->gotoAndStop("Second");
+  EXPECT_EQ(order, (std::vector<int>{2, 4, 20}));
+  EXPECT_EQ(root->currentFrame(), 4);
+}
+
+TEST_F(Fixture, PlayingAdvancesOneFramePerTickAndStoppedClipsDoNotRerunScripts) {
+  define(kScene);
+  auto root = makeRoot("Root");
+  int runs = 0;
+  root->setFrameScript(3, [&] {
+    ++runs;
+    root->stop();
+  });
+  p.start();
+  root->play();
+  p.advanceFrames(1);
+  EXPECT_EQ(root->currentFrame(), 2);
+  p.advanceFrames(1);
+  EXPECT_EQ(root->currentFrame(), 3);
+  p.advanceFrames(5);
+  EXPECT_EQ(root->currentFrame(), 3);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Fixture, PlacedClipsPersistAcrossFramesAndComeBackFresh) {
+  define(kScene);
+  auto root = makeRoot("Root");
+  p.start();
+  auto keep = root->child("Keep");
+  ASSERT_TRUE(keep);
+  EXPECT_DOUBLE_EQ(keep->x, 10);
+  EXPECT_DOUBLE_EQ(keep->alpha, 0.5);
+  keep->addPress({"KeepDown", [](const PressEvent&) {}});
+  root->gotoAndStop(2);
+  EXPECT_EQ(root->child("Keep"), keep) << "one instance while the frames place it";
+  root->gotoAndStop(3);
+  EXPECT_FALSE(root->child("Keep"));
+  EXPECT_TRUE(root->child("Late"));
+  root->gotoAndStop(1);
+  auto again = root->child("Keep");
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, keep);
+  EXPECT_FALSE(again->hasAnyPress());
+  // Authored order is kept: Keep goes back between Back and anything later.
+  EXPECT_EQ(root->getChildIndex(again), 1);
+}
+
+TEST_F(Fixture, HandlerRemovedClipIsRecreatedOnlyWhenAFramePlacingItIsEntered) {
+  define(kScene);
+  auto root = makeRoot("Root");
+  p.start();
+  root->removeChild(root->child("Keep"));
+  root->gotoAndStop(1);  // same frame: nothing happens
+  EXPECT_FALSE(root->child("Keep"));
+  root->gotoAndStop(2);
+  EXPECT_TRUE(root->child("Keep"));
+}
+
+TEST_F(Fixture, PlacementObserverBindsAndUnbinds) {
+  define(kScene);
+  auto root = p.create("Root", "root");
+  std::map<std::string, ClipPtr> fields;
+  root->setPlacementObserver([&](const std::string& n, const ClipPtr& c) { fields[n] = c; });
+  p.setRoot(root);
+  root->gotoAndStop(3);
+  EXPECT_TRUE(fields["Late"]);
+  EXPECT_FALSE(fields["Keep"]);
+}
+
+TEST_F(Fixture, DoorSwapChildOrder) {
+  define(R"({"classes": {"Box": {}}})");
+  auto root = makeRoot("Box");
+  auto bg = root->addChild(p.create("Box", "bg"));
+  auto b = root->addChildAt(p.create("Box", "B"), 1);
+  auto shadow = root->addChildAt(p.create("Box", "shadow"), 2);
+  auto a = root->addChildAt(p.create("Box", "A"), 3);
+  root->addChild(p.create("Box", "frame"));
+  // A opened: it goes behind (index 1), B comes to the front door place (index 3).
+  root->setChildIndex(a, 1);
+  root->setChildIndex(b, 3);
+  EXPECT_EQ(root->getChildIndex(a), 1);
+  EXPECT_EQ(root->getChildIndex(shadow), 2);
+  EXPECT_EQ(root->getChildIndex(b), 3);
+  EXPECT_EQ(root->getChildIndex(bg), 0);
+  root->removeChild(p.create("Box", "stranger"));  // absent: nothing
+  EXPECT_EQ(root->numChildren(), 5u);
+  root->bringToFront(bg);
+  EXPECT_EQ(root->getChildIndex(bg), 4);
+}
+
+TEST_F(Fixture, RegisteringTwiceCallsOnceAndRemovingUnknownIsHarmless) {
+  define(kScene);
+  auto root = makeRoot("Root");
+  p.start();
+  int calls = 0;
+  auto back = root->child("Back");
+  back->addPress({"BackDown", [&](const PressEvent&) { ++calls; }});
+  back->addPress({"BackDown", [&](const PressEvent&) { ++calls; }});
+  back->removePress("NeverRegistered");
+  EXPECT_TRUE(p.pressPath("Back"));
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Fixture, PressGoesToFrontmostAndBubblesUpToAHandler) {
+  define(R"({"classes": {
+    "Box": {"look": {"box": [0, 0, 100, 100]}},
+    "Button": {"children": [{"name": "Face", "class": "Box"}]},
+    "Root": {"children": [{"name": "Under", "class": "Box"}, {"name": "Over", "class": "Button"}]}
+  }})");
+  auto root = makeRoot("Root");
+  p.start();
+  std::string got;
+  root->child("Under")->addPress({"UnderDown", [&](const PressEvent&) { got += "under"; }});
+  root->child("Over")->addPress({"OverDown", [&](const PressEvent& e) {
+    got += "over";
+    EXPECT_EQ(e.target->name(), "Face");
+  }});
+  EXPECT_TRUE(p.pressAt(50, 50));
+  EXPECT_EQ(got, "over");
+  root->child("Over")->alpha = 0;  // transparency does not matter
+  EXPECT_TRUE(p.pressAt(50, 50));
+  EXPECT_EQ(got, "overover");
+  root->child("Over")->visible = false;  // hidden: neither drawn nor pressed
+  EXPECT_TRUE(p.pressAt(50, 50));
+  EXPECT_EQ(got, "overoverunder");
+  EXPECT_FALSE(p.pressPath("Over.Face"));
+  EXPECT_TRUE(root->child("Over")->hasPress("OverDown")) << "registrations stay while hidden";
+  EXPECT_FALSE(p.pressAt(500, 500));
+}
+
+TEST_F(Fixture, UnknownNamesAreHarmless) {
+  define(kScene);
+  auto root = makeRoot("Root");
+  auto ghost = p.create("NoSuchClass");
+  ASSERT_TRUE(ghost);
+  EXPECT_EQ(ghost->totalFrames(), 1);
+  ghost->gotoAndStop("NoSuchLabel");
+  root->gotoAndStop("NoSuchLabel");
+  EXPECT_EQ(root->currentFrame(), 1);
+  EXPECT_TRUE(p.trace.contains("Unknown clip class: NoSuchClass"));
+  EXPECT_FALSE(p.pressPath("Not.There"));
+}
+
+TEST_F(Fixture, AClipRemovingItselfAndItsParentInsideItsOwnHandler) {
+  define(R"({"classes": {
+    "Box": {"look": {"box": [0, 0, 100, 100]}},
+    "Holder": {"children": [{"name": "Inner", "class": "Box"}]},
+    "Root": {"children": [{"name": "Holder", "class": "Holder"}]}
+  }})");
+  auto root = makeRoot("Root");
+  p.start();
+  std::weak_ptr<Clip> inner = root->find("Holder.Inner");
+  inner.lock()->addPress({"InnerDown", [&](const PressEvent& e) {
+    e.currentTarget->removeFromParent();
+    root->removeChild(root->child("Holder"));
+    EXPECT_EQ(e.currentTarget->name(), "Inner");  // still valid until the handler returns
+  }});
+  EXPECT_TRUE(p.pressAt(10, 10));
+  EXPECT_TRUE(inner.expired());
+  EXPECT_FALSE(p.pressAt(10, 10));
+}
+
+TEST_F(Fixture, ClipsMadeDuringATickWaitForTheNextOne) {
+  define(R"({"classes": {"Blink": {"frames": 3, "plays": true}, "Root": {"frames": 2}}})");
+  auto root = makeRoot("Root");
+  ClipPtr made;
+  root->setFrameScript(2, [&] {
+    root->stop();
+    made = root->addChild(p.create("Blink"));
+  });
+  p.start();
+  root->play();
+  p.advanceFrames(1);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->currentFrame(), 1);
+  p.advanceFrames(1);
+  EXPECT_EQ(made->currentFrame(), 2);
+  p.advanceFrames(2);
+  EXPECT_EQ(made->currentFrame(), 1) << "a playing clip loops at its end";
+}
