@@ -152,6 +152,11 @@ std::string SceneData::merge(const json& doc, const std::string& source) {
         if (classes_.contains(name)) return source + ": class " + name + " defined twice";
         classes_[name] = parseClass(name, value);
       }
+    // Each screen's file adds the clips it places on a shared class (the root
+    // timeline) without redefining it; they are joined once every file is read.
+    if (doc.contains("extend"))
+      for (const auto& [name, value] : doc["extend"].items())
+        for (const auto& c : value.at("children")) pending_.emplace_back(name, parsePlacement(c));
   } catch (const std::exception& e) {
     return source + ": " + e.what();
   }
@@ -171,6 +176,18 @@ std::string SceneData::loadFolder(const std::string& folder) {
     if (doc.is_discarded()) return file.string() + ": not valid JSON";
     if (auto err = merge(doc, file.filename().string()); !err.empty()) return err;
   }
+  return applyExtensions();
+}
+
+std::string SceneData::applyExtensions() {
+  for (auto& [name, placement] : pending_) {
+    auto it = classes_.find(name);
+    if (it == classes_.end()) return "extension of unknown class " + name;
+    ClassDef& def = it->second;
+    for (const auto& r : placement.frames) def.frames = std::max(def.frames, r.second);
+    def.children.push_back(std::move(placement));
+  }
+  pending_.clear();
   return {};
 }
 

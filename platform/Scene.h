@@ -72,7 +72,8 @@ struct StageInfo {
 
 class SceneData {
  public:
-  // Merges one JSON document: {"stage": {...}, "classes": {name: {...}}}.
+  // Merges one JSON document: {"stage": {...}, "classes": {name: {...}},
+  // "extend": {name: {"children": [...]}}} (placements added to a class defined elsewhere).
   // Returns an error text, empty on success.
   std::string merge(const nlohmann::json& doc, const std::string& source);
   // Reads every *.json under `folder`, in name order.
@@ -84,7 +85,9 @@ class SceneData {
   const StageInfo& stage() const { return stage_; }
 
  private:
+  std::string applyExtensions();
   std::map<std::string, ClassDef> classes_;
+  std::vector<std::pair<std::string, Placement>> pending_;
   StageInfo stage_;
 };
 

@@ -46,6 +46,8 @@ class Animation : public std::enable_shared_from_this<Animation> {
   void pause();
   void resume();
   void stop() { pause(); }
+  // Ends it now and for good, without its completions.
+  void cancel() { frozen_ = true; }
   void play() { resume(); }
   // Back to the start, start values restored; plays on unless paused.
   virtual void restart();
