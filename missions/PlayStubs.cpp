@@ -2,15 +2,7 @@
 
 namespace game {
 
-void GameRoot::initMissions() {}
-void GameRoot::enterOperationChoice() {
-  MyLocation = "ChooseOperation";
-  stop();
-}
-void GameRoot::enterMissionMap() {
-  MyLocation = "ChooseMission";
-  stop();
-}
+void GameRoot::initMissionPlay() {}
 void GameRoot::enterMissionIntro() {
   MyLocation = "MissionIntro";
   stop();

@@ -1,0 +1,10 @@
+#include "shell/GameRoot.h"
+
+namespace game {
+
+void GameRoot::initMissions() {
+  initMissionMenus();
+  initMissionPlay();
+}
+
+}  // namespace game
