@@ -31,6 +31,13 @@ namespace {
 
 Color parseColor(const json& j) {
   Color c;
+  if (j.is_array()) {
+    // [r, g, b] or [r, g, b, a], 0 to 255 each.
+    auto part = [&](std::size_t i, unsigned char fallback) {
+      return i < j.size() ? static_cast<unsigned char>(std::clamp(j[i].get<int>(), 0, 255)) : fallback;
+    };
+    return {part(0, 0), part(1, 0), part(2, 0), part(3, 255)};
+  }
   if (!j.is_string()) return c;
   std::string s = j.get<std::string>();
   if (s.size() >= 7 && s[0] == '#') {
