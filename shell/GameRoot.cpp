@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "banks/ProblemBank.h"
+
 namespace game {
 
 GameRoot::GameRoot(platform::Platform& platform)
@@ -9,6 +11,7 @@ GameRoot::GameRoot(platform::Platform& platform)
   registerFrameScripts();
   setPlacementObserver([this](const std::string& name, const ClipPtr& clip) { bindPlaced(name, clip); });
   addStartUpFocusRows();
+  registerProblemBanks(platform);
   initPlayers();
   initDossier();
   initMissions();

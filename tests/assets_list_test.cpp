@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "banks/ProblemBank.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -47,6 +48,8 @@ std::vector<std::string> classNames(const json& row) {
 
 class AssetList : public ::testing::Test {
  protected:
+  // The problem banks are classes the code defines from its lists.
+  void SetUp() override { game::registerProblemBanks(platform); }
   platform::Platform platform{{AA_ASSET_DIR, std::filesystem::temp_directory_path() / "aa-asset-list", 1}};
 };
 
