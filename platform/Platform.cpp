@@ -16,8 +16,10 @@ std::map<std::string, double> readSoundLengths(const std::string& file, Trace& t
     trace.line("Sound list unreadable: " + file);
     return lengths;
   }
+  if (!doc["sounds"].is_array()) return lengths;
   for (const auto& s : doc["sounds"])
-    if (s.contains("symbol") && s.contains("lengthMs"))
+    if (s.is_object() && s.contains("symbol") && s["symbol"].is_string() && s.contains("lengthMs") &&
+        s["lengthMs"].is_number())
       lengths[s["symbol"].get<std::string>()] = s["lengthMs"].get<double>();
   return lengths;
 }

@@ -1,6 +1,7 @@
 #include "platform/Sound.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -17,13 +18,20 @@ Playback::~Playback() {
 
 void Playback::setVolume(double v) { volume_ = std::clamp(v, 0.0, 1.0); }
 
+Micros Playback::total() const {
+  // Far beyond any session, and still far from overflowing when added to a time.
+  constexpr Micros kForever = std::numeric_limits<Micros>::max() / 4;
+  Micros onePlay = sound_->length() - startOffset_;
+  if (onePlay <= 0) return 0;
+  return onePlay > kForever / plays_ ? kForever : onePlay * plays_;
+}
+
 Micros Playback::positionAt(Micros now) const {
   Micros length = sound_->length();
-  if (length <= 0) return 0;
+  Micros onePlay = length - startOffset_;
   Micros heard = now - startedAt_;
-  Micros first = length - startOffset_;
-  if (heard < first) return startOffset_ + heard;
-  return (heard - first) % length;
+  if (onePlay <= 0 || heard >= total()) return std::max<Micros>(length, 0);
+  return startOffset_ + heard % onePlay;
 }
 
 double Playback::position() const {
@@ -37,15 +45,15 @@ void Playback::stop() {
   stopped_ = true;
   if (endEvent_) system_->clock_.cancel(endEvent_);
   endEvent_ = 0;
-  if (system_->backend_) system_->backend_->stopped(*this);
+  if (system_->backend_ && total() > 0) system_->backend_->stopped(*this);
 }
 
 void Playback::finish() {
   endEvent_ = 0;
   if (!playing()) return;
-  frozenPosition_ = sound_->length();
+  frozenPosition_ = std::max<Micros>(sound_->length(), 0);
   ended_ = true;
-  if (system_->backend_) system_->backend_->stopped(*this);
+  if (system_->backend_ && total() > 0) system_->backend_->stopped(*this);
   if (onComplete_) {
     auto fn = onComplete_;
     fn();
@@ -58,16 +66,19 @@ SoundPtr SoundSystem::create(const std::string& symbol) {
     trace_.line("Unknown sound: " + symbol);
     return std::make_shared<Sound>(symbol, 0);
   }
-  return std::make_shared<Sound>(symbol, static_cast<Micros>(it->second * 1000.0));
+  double ms = it->second;
+  // A length that is negative, no number or absurdly long makes a silent sound.
+  if (!(ms > 0 && ms < 1e12)) return std::make_shared<Sound>(symbol, 0);
+  return std::make_shared<Sound>(symbol, static_cast<Micros>(ms * 1000.0));
 }
 
 PlaybackPtr SoundSystem::play(const SoundPtr& sound, double startMs, int plays) {
   Micros now = clock_.now();
-  Micros offset = static_cast<Micros>(std::max(0.0, startMs) * 1000.0);
-  auto pb = std::make_shared<Playback>(*this, sound, offset, plays, now);
-  Micros length = sound->length();
-  Micros remaining =
-      offset >= length ? 0 : (length - offset) + length * static_cast<Micros>(pb->plays_ - 1);
+  // Positions come back from earlier playbacks; one past the end only means silence.
+  Micros offset = startMs > 0 ? static_cast<Micros>(std::min(startMs, 1e12) * 1000.0) : 0;
+  auto pb = std::make_shared<Playback>(*this, sound ? sound : std::make_shared<Sound>("", 0),
+                                       offset, plays, now);
+  Micros remaining = pb->total();
   std::weak_ptr<Playback> weak = pb;
   pb->endEvent_ = clock_.schedule(now + remaining, [weak] {
     if (auto p = weak.lock()) p->finish();

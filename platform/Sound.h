@@ -36,7 +36,9 @@ class Playback : public Animatable, public std::enable_shared_from_this<Playback
   const SoundPtr& sound() const { return sound_; }
   double volume() const { return volume_; }
   void setVolume(double v);
-  // Milliseconds into the sound, within the current play; frozen once stopped or ended.
+  // Milliseconds into the sound, within the current play, never beyond its length;
+  // frozen once stopped or ended. A playback started at or beyond the end stands at
+  // the end.
   double position() const;
   bool playing() const { return !stopped_ && !ended_; }
   bool ended() const { return ended_; }
@@ -61,6 +63,8 @@ class Playback : public Animatable, public std::enable_shared_from_this<Playback
   friend class SoundSystem;
   void finish();
   Micros positionAt(Micros now) const;
+  // How long the whole playback lasts, all plays together.
+  Micros total() const;
 
   SoundSystem* system_;
   SoundPtr sound_;
@@ -77,6 +81,10 @@ class Playback : public Animatable, public std::enable_shared_from_this<Playback
 
 using PlaybackPtr = std::shared_ptr<Playback>;
 
+// What a mixer hears of the playbacks: each audible one once when it starts and
+// once when it stops or ends; silent ones (no length left to play) not at all.
+// With no backend, or this one as it is, the game is silent and positions still
+// follow the clock: that is how the tests run.
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
@@ -95,8 +103,9 @@ class SoundSystem {
   SoundPtr create(const std::string& symbol);
 
   // `plays` is the number of times the sound is heard: 1 plays it once, 99 ninety-nine
-  // times; 0 and below count as 1. The first play starts `startMs` into the sound,
-  // later plays from its beginning.
+  // times; 0 and below count as 1. Every play runs from `startMs` to the end of the
+  // sound. Started at or beyond the end, the playback is silent and ends at once
+  // (on the clock's next step). No sound at all counts as a silent one.
   PlaybackPtr play(const SoundPtr& sound, double startMs = 0, int plays = 1);
   void stopAll();
 

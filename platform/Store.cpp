@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -43,8 +42,12 @@ std::optional<std::vector<std::pair<std::string, StoreValue>>> parseStore(const 
   for (auto it = values->begin(); it != values->end(); ++it) {
     if (it->is_string()) {
       entries.emplace_back(it.key(), it->get<std::string>());
+    } else if (it->is_number_unsigned()) {
+      auto v = it->get<std::uint64_t>();
+      if (v > static_cast<std::uint64_t>(INT32_MAX)) return std::nullopt;
+      entries.emplace_back(it.key(), static_cast<std::int32_t>(v));
     } else if (it->is_number_integer()) {
-      auto v = it->get<long long>();
+      auto v = it->get<std::int64_t>();
       if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
       entries.emplace_back(it.key(), static_cast<std::int32_t>(v));
     } else {
@@ -79,21 +82,27 @@ void syncFolder(const fs::path& folder) {
 
 // Write to a temporary file, make it durable, then rename it over the old one:
 // a crash at any instant leaves the old file or the new one, never a mix.
-bool replaceAtomically(const fs::path& file, const std::string& text) {
+// Returns 0, or the errno of the step that failed.
+int replaceAtomically(const fs::path& file, const std::string& text) {
   fs::path tmp = file;
   tmp += ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmp.c_str(), file.c_str()) == 0;
-  if (!ok) {
+  if (fd < 0) return errno;
+  int error = 0;
+  if (!writeAll(fd, text) || ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(tmp.c_str(), file.c_str()) != 0) error = errno;
+  if (error != 0) {
     std::error_code ec;
     fs::remove(tmp, ec);
-    return false;
+    return error;
   }
   syncFolder(file.parent_path());
-  return true;
+  return 0;
+}
+
+bool plainAsciiAlnum(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 }  // namespace
@@ -143,7 +152,9 @@ StoreSystem::StoreSystem(fs::path folder, Trace& trace) : folder_(std::move(fold
 
 bool StoreSystem::validName(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
-  return std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+  // Not isalnum: under some locales it takes accented letters, and names must stay
+  // plain file names.
+  return std::all_of(name.begin(), name.end(), plainAsciiAlnum);
 }
 
 fs::path StoreSystem::fileOf(const std::string& name) const { return folder_ / (name + ".json"); }
@@ -154,7 +165,9 @@ std::size_t StoreSystem::openCount() const {
 }
 
 fs::path StoreSystem::defaultFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "agent-arithmetic";
+  // A relative XDG_DATA_HOME is invalid and must be ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
+    return fs::path(xdg) / "agent-arithmetic";
   if (const char* home = std::getenv("HOME"); home && *home)
     return fs::path(home) / ".local" / "share" / "agent-arithmetic";
   return fs::current_path() / "agent-arithmetic-data";
@@ -212,10 +225,14 @@ bool StoreSystem::save(const Store& store) {
       values[k] = std::get<std::int32_t>(v);
   }
   Json doc = {{"format", kFormat}, {"values", values}};
+  // Replacing bad bytes in a text keeps dump() from throwing; the game only stores
+  // plain labels.
+  std::string text = doc.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
   std::error_code ec;
   fs::create_directories(folder_, ec);
-  if (replaceAtomically(fileOf(store.name()), doc.dump(1) + "\n")) return true;
-  trace_.line("Store " + store.name() + " could not be saved: " + std::strerror(errno));
+  int error = replaceAtomically(fileOf(store.name()), text);
+  if (error == 0) return true;
+  trace_.line("Store " + store.name() + " could not be saved: " + std::strerror(error));
   return false;
 }
 

@@ -55,11 +55,11 @@ void Animation::resume() {
 
 void Animation::restart() {
   if (frozen_) return;
-  bool wasOnClock = !finished_;
   finished_ = false;
+  paused_ = false;
+  ++runs_;
   local_ = 0;
-  lastUpdate_ = tweener_->now();
-  if (!wasOnClock) tweener_->add(shared_from_this());
+  tweener_->add(shared_from_this());
 }
 
 void Animation::finishQuietly() { finished_ = true; }
@@ -127,6 +127,13 @@ void Tween::render() {
   }
 }
 
+void Tween::restart() {
+  if (frozen_) return;
+  restoreStart();
+  resetProgress();
+  Animation::restart();
+}
+
 void Tween::restoreStart() {
   if (!started_) return;
   if (auto target = target_.lock())
@@ -183,14 +190,19 @@ void Sequence::render() {
   std::stable_sort(endedNow.begin(), endedNow.end(),
                    [](const Ended& a, const Ended& b) { return a.at < b.at; });
   auto self = shared_from_this();  // a completion may drop the last outside reference
+  // A completion may freeze or restart this sequence: what was due before that is
+  // no longer due. One that pauses it holds back only the sequence's own completion,
+  // which then comes when it plays on.
+  const unsigned run = runs_;
+  auto interrupted = [&] { return frozen_ || runs_ != run; };
   for (const auto& e : endedNow) {
-    if (frozen_) return;
+    if (interrupted()) return;
     if (auto& fn = steps_[e.index].tween->onComplete_) {
       auto copy = fn;
       copy();
     }
   }
-  if (frozen_ || finished_ || local_ < end_) return;
+  if (interrupted() || paused_ || finished_ || local_ < end_) return;
   finished_ = true;
   if (onComplete_) {
     auto fn = onComplete_;
@@ -213,11 +225,16 @@ void Sequence::dropFor(const Animatable* target) {
 
 void Tweener::add(AnimationPtr a) {
   a->lastUpdate_ = clock_.now();
-  active_.push_back(std::move(a));
+  // A restart from inside a completion finds its animation still on the list.
+  if (std::find(active_.begin(), active_.end(), a) == active_.end())
+    active_.push_back(std::move(a));
 }
 
 TweenPtr Tweener::to(TweenSpec spec) {
   auto tween = TweenPtr(new Tween(*this, std::move(spec)));
+  // With no delay it starts now: an older tween of the same properties must not get
+  // to finish (and complete) on the tick before this one first renders.
+  if (tween->delay_ <= 0) claim(*tween);
   add(tween);
   return tween;
 }

@@ -49,7 +49,8 @@ class Animation : public std::enable_shared_from_this<Animation> {
   // Ends it now and for good, without its completions.
   void cancel() { frozen_ = true; }
   void play() { resume(); }
-  // Back to the start, start values restored; plays on unless paused.
+  // Back to the start, start values restored, and playing from there (also when
+  // it was paused, or had already ended).
   virtual void restart();
 
   bool paused() const { return paused_; }
@@ -70,6 +71,9 @@ class Animation : public std::enable_shared_from_this<Animation> {
   void finishQuietly();
 
   Tweener* tweener_;
+  // Counts restarts, so that completions running on one tick can tell that one of
+  // them sent the animation back to its start.
+  unsigned runs_ = 0;
   Micros local_ = 0;
   Micros lastUpdate_ = 0;
   bool paused_ = false;
@@ -83,6 +87,7 @@ using AnimationPtr = std::shared_ptr<Animation>;
 class Tween : public Animation {
  public:
   Micros totalDuration() const override { return delay_ + duration_; }
+  void restart() override;
   bool hasProp(Prop prop) const;
   std::shared_ptr<Animatable> target() const { return target_.lock(); }
 
@@ -169,6 +174,8 @@ class Tweener {
  public:
   explicit Tweener(Clock& clock) : clock_(clock) {}
 
+  // A tween with no delay takes over the properties it changes at once; one with a
+  // delay when the delay ends.
   TweenPtr to(TweenSpec spec);
   SequencePtr sequence(bool paused = false);
   // Everything of `target` ends now, without completions.

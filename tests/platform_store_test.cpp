@@ -1,0 +1,444 @@
+// The persistent store: round trips, handles, clearing, refused names, damaged
+// files kept aside, failed saves, and whole files after a writer is killed mid-save.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Store.h"
+#include "platform/Trace.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, StoreValue>>;
+
+std::string describe(const Entries& entries) {
+  std::ostringstream out;
+  for (const auto& [key, value] : entries) {
+    out << key << '=';
+    if (auto* text = std::get_if<std::string>(&value))
+      out << '"' << *text << "\" ";
+    else
+      out << std::get<std::int32_t>(value) << ' ';
+  }
+  return out.str();
+}
+
+fs::path freshFolder() {
+  std::random_device rd;
+  for (;;) {
+    fs::path p = fs::temp_directory_path() /
+                 ("aa-store-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::error_code ec;
+    if (fs::create_directory(p, ec)) return p;
+  }
+}
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A temporary home with a data folder inside it, and a store system on that folder.
+struct Shelf {
+  fs::path home = freshFolder();
+  fs::path folder = home / "data";
+  Trace trace;
+  std::unique_ptr<StoreSystem> stores;
+
+  // `storeFolder` (below the home) is left for the test to make, or not.
+  explicit Shelf(std::optional<fs::path> storeFolder = {}) {
+    if (storeFolder)
+      folder = home / *storeFolder;
+    else
+      fs::create_directory(folder);
+    reopenSystem();
+  }
+  ~Shelf() {
+    std::error_code ec;
+    fs::permissions(folder, fs::perms::owner_all, ec);
+    fs::remove_all(home, ec);
+  }
+  // A new run of the game on the same folder.
+  void reopenSystem() { stores = std::make_unique<StoreSystem>(folder, trace); }
+  fs::path file(const std::string& name) const { return stores->fileOf(name); }
+  bool tracedStartingWith(const std::string& prefix) const {
+    for (const auto& line : trace.lines())
+      if (line.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+};
+
+struct StoreTest : ::testing::Test, Shelf {};
+
+TEST_F(StoreTest, ASavedStoreComesBackWithItsTextsNumbersAndOrder) {
+  auto store = stores->open("RoundTrip");
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->size(), 0u);
+  store->set("Name", std::string("LetterA"));
+  store->set("Count", 0);
+  store->set("Lowest", INT32_MIN);
+  store->set("Highest", INT32_MAX);
+  store->set("Awkward", std::string("say \"hi\"\n\\ \xC3\xA9"));
+  store->set("Empty", std::string());
+  store->set("Count", 7);  // a key set again keeps its place
+  const Entries expected = store->entries();
+  ASSERT_TRUE(store->flush());
+  EXPECT_TRUE(fs::exists(file("RoundTrip")));
+  EXPECT_EQ(file("RoundTrip").parent_path(), folder);
+
+  store.reset();
+  reopenSystem();
+  auto again = stores->open("RoundTrip");
+  EXPECT_EQ(describe(again->entries()), describe(expected));
+  EXPECT_EQ(again->getInt("Count"), 7);
+  EXPECT_EQ(again->getText("Name"), "LetterA");
+  EXPECT_TRUE(trace.lines().empty());
+}
+
+TEST_F(StoreTest, AValueIsOnlyGivenAsTheKindItHolds) {
+  auto store = stores->open("Kinds");
+  store->set("Text", std::string("12"));
+  store->set("Number", 12);
+  EXPECT_EQ(store->getInt("Text"), std::nullopt);
+  EXPECT_EQ(store->getInt("Number"), 12);
+  EXPECT_EQ(store->getText("Number"), "12");
+  EXPECT_EQ(store->get("Missing"), std::nullopt);
+  EXPECT_EQ(store->getInt("Missing"), std::nullopt);
+  EXPECT_EQ(store->getText("Missing"), std::nullopt);
+}
+
+TEST_F(StoreTest, TwoHandlesOnOneNameSeeOneStore) {
+  auto first = stores->open("Shared");
+  auto second = stores->open("Shared");
+  first->set("Seen", 1);
+  EXPECT_EQ(second->getInt("Seen"), 1);
+  EXPECT_EQ(stores->openCount(), 1u);
+  EXPECT_NE(stores->open("Other"), first);
+}
+
+TEST_F(StoreTest, ClearRemovesEveryKeyAndTheSavedCopy) {
+  auto store = stores->open("Player2Data6");
+  store->set("Player2MyWatch", 3);
+  ASSERT_TRUE(store->flush());
+  ASSERT_TRUE(fs::exists(file("Player2Data6")));
+  EXPECT_TRUE(store->clear());
+  EXPECT_EQ(store->size(), 0u);
+  EXPECT_FALSE(fs::exists(file("Player2Data6")));
+
+  store.reset();
+  reopenSystem();
+  EXPECT_EQ(stores->open("Player2Data6")->size(), 0u);
+  EXPECT_TRUE(stores->open("NeverSaved")->clear());
+  EXPECT_TRUE(trace.lines().empty());
+}
+
+TEST_F(StoreTest, NamesOutsidePlainLettersAndDigitsAreRefused) {
+  const std::string refused[] = {"",
+                                 "../Escape",
+                                 "a/b",
+                                 "/tmp/x",
+                                 "Dot.ted",
+                                 "With space",
+                                 ".",
+                                 "..",
+                                 "Tab\t",
+                                 "Caf\xC3\xA9",
+                                 std::string("Nul\0x", 5),
+                                 "Under_score",
+                                 "Dash-ed",
+                                 "~home",
+                                 std::string(65, 'a')};
+  for (const auto& name : refused) {
+    SCOPED_TRACE(name);
+    trace.clear();
+    EXPECT_EQ(stores->open(name), nullptr);
+    EXPECT_TRUE(trace.contains("Store refused: bad name"));
+  }
+  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_FALSE(fs::exists(home / "Escape.json"));
+  for (const auto& name :
+       std::vector<std::string>{"FileNames2", "Player3Data6", std::string(64, 'Z')}) {
+    auto store = stores->open(name);
+    ASSERT_TRUE(store) << name;
+    store->set("Key", 1);
+    EXPECT_TRUE(store->flush()) << name;
+  }
+}
+
+TEST(StoreCases, ADamagedFileIsKeptAsideNeverOverwrittenAndTheStoreOpensEmpty) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"not JSON at all", "{{{ nope"},
+      {"cut short", R"({"format": 1, "values": {"Player1MyWatch": 1, "Player1My)"},
+      {"empty", ""},
+      {"binary noise", std::string("\0\xff\x01\x80", 4)},
+      {"another format", R"({"format": 2, "values": {}})"},
+      {"no format", R"({"values": {"A": 1}})"},
+      {"values not an object", R"({"format": 1, "values": [1, 2]})"},
+      {"not an object", "[1, 2, 3]"},
+      {"a fraction", R"({"format": 1, "values": {"A": 1.5}})"},
+      {"a truth value", R"({"format": 1, "values": {"A": true}})"},
+      {"a null", R"({"format": 1, "values": {"A": null}})"},
+      {"a list", R"({"format": 1, "values": {"A": [1]}})"},
+      {"an object", R"({"format": 1, "values": {"A": {"B": 1}}})"},
+      {"just above 32 bits", R"({"format": 1, "values": {"A": 2147483648}})"},
+      {"just below 32 bits", R"({"format": 1, "values": {"A": -2147483649}})"},
+      {"the largest unsigned 64-bit number",
+       R"({"format": 1, "values": {"A": 18446744073709551615}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shelf shelf;
+    const fs::path file = shelf.file("FileNames2");
+    const fs::path aside1 = file.string() + ".damaged-1";
+    const fs::path aside2 = file.string() + ".damaged-2";
+    writeFile(file, c.bytes);
+
+    auto store = shelf.stores->open("FileNames2");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->size(), 0u);
+    EXPECT_TRUE(
+        shelf.trace.contains("Store FileNames2 was damaged; kept as FileNames2.json.damaged-1"));
+    EXPECT_EQ(readFile(aside1), c.bytes);
+    EXPECT_FALSE(fs::exists(file));
+
+    // The game fills the empty store and saves it beside the kept copy.
+    store->set("Player1Letter1", std::string("LetterP"));
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(readFile(aside1), c.bytes);
+
+    // Damaged again: the first kept copy stays, the second goes next to it.
+    store.reset();
+    writeFile(file, c.bytes + "!");
+    shelf.reopenSystem();
+    EXPECT_EQ(shelf.stores->open("FileNames2")->size(), 0u);
+    EXPECT_EQ(readFile(aside1), c.bytes);
+    EXPECT_EQ(readFile(aside2), c.bytes + "!");
+  }
+}
+
+TEST_F(StoreTest, AFolderInThePlaceOfTheFileIsKeptAsideToo) {
+  fs::create_directory(file("Player1Data6"));
+  writeFile(file("Player1Data6") / "inside", "kept");
+  auto store = stores->open("Player1Data6");
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->size(), 0u);
+  EXPECT_EQ(readFile(file("Player1Data6").string() + ".damaged-1/inside"), "kept");
+  store->set("Player1MyWatch", 1);
+  EXPECT_TRUE(store->flush());
+}
+
+TEST_F(StoreTest, ADamagedFileThatCannotBeMovedAsideIsNeverWritten) {
+  for (int n = 1; n < 1000; ++n)
+    writeFile(file("Stuck").string() + ".damaged-" + std::to_string(n), "");
+  writeFile(file("Stuck"), "garbage");
+  auto store = stores->open("Stuck");
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->size(), 0u);
+  EXPECT_TRUE(trace.contains("Store Stuck is damaged and could not be moved aside"));
+  store->set("Key", 1);
+  EXPECT_FALSE(store->flush());
+  EXPECT_TRUE(trace.contains("Store Stuck not saved: its damaged file is still in place"));
+  EXPECT_FALSE(store->clear());
+  EXPECT_EQ(readFile(file("Stuck")), "garbage");
+}
+
+// Saves a first state, blocks the folder, checks that the next save fails with a
+// trace line and leaves the first file as it was, then unblocks and saves again.
+void expectFailedSaveKeepsTheOldFile(Shelf& shelf, const std::function<void()>& block,
+                                     const std::function<void()>& unblock) {
+  auto store = shelf.stores->open("Kept");
+  store->set("Value", 1);
+  ASSERT_TRUE(store->flush());
+  const std::string before = readFile(shelf.file("Kept"));
+
+  block();
+  store->set("Value", 2);
+  EXPECT_FALSE(store->flush());
+  EXPECT_TRUE(shelf.tracedStartingWith("Store Kept could not be saved: "));
+  EXPECT_EQ(readFile(shelf.file("Kept")), before);
+  EXPECT_EQ(store->getInt("Value"), 2) << "the game goes on with what it set";
+
+  unblock();
+  EXPECT_TRUE(store->flush());
+  shelf.reopenSystem();
+  store.reset();
+  EXPECT_EQ(shelf.stores->open("Kept")->getInt("Value"), 2);
+}
+
+TEST_F(StoreTest, ASaveThatCannotWriteItsTemporaryFileKeepsTheOldFile) {
+  const fs::path tmp = file("Kept").string() + ".tmp";
+  expectFailedSaveKeepsTheOldFile(
+      *this, [&] { fs::create_directory(tmp); }, [&] { fs::remove(tmp); });
+}
+
+TEST_F(StoreTest, ASaveIntoAFolderThatIsNotWritableKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not stop root";
+  expectFailedSaveKeepsTheOldFile(
+      *this, [&] { fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec); },
+      [&] { fs::permissions(folder, fs::perms::owner_all); });
+}
+
+TEST(StoreCases, AStoreFolderUnderAPlainFileFailsEverySaveAndTheGameGoesOn) {
+  Shelf shelf(fs::path("plain") / "data");
+  writeFile(shelf.home / "plain", "a file, not a folder");
+  shelf.reopenSystem();
+  auto store = shelf.stores->open("FileNames2");
+  ASSERT_TRUE(store);
+  store->set("Player1Letter1", std::string("LetterP"));
+  EXPECT_FALSE(store->flush());
+  EXPECT_TRUE(shelf.tracedStartingWith("Store FileNames2 could not be saved: "));
+  EXPECT_EQ(store->getText("Player1Letter1"), "LetterP");
+  EXPECT_EQ(readFile(shelf.home / "plain"), "a file, not a folder");
+}
+
+TEST(StoreCases, TheDataFolderIsTheGamesOwnFolderInTheUsersDataHome) {
+  struct Case {
+    const char* xdgDataHome;  // nullptr: not set
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"/srv/data", "/srv/data/agent-arithmetic"},
+      {nullptr, "/home/agent/.local/share/agent-arithmetic"},
+      {"", "/home/agent/.local/share/agent-arithmetic"},
+      {"relative/data", "/home/agent/.local/share/agent-arithmetic"},
+  };
+  auto saved = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  auto restore = [](const char* name, const std::optional<std::string>& value) {
+    value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+  };
+  const auto oldXdg = saved("XDG_DATA_HOME"), oldHome = saved("HOME");
+  ::setenv("HOME", "/home/agent", 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xdgDataHome ? c.xdgDataHome : "unset");
+    c.xdgDataHome ? ::setenv("XDG_DATA_HOME", c.xdgDataHome, 1) : ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(StoreSystem::defaultFolder(), c.expected);
+  }
+  restore("XDG_DATA_HOME", oldXdg);
+  restore("HOME", oldHome);
+}
+
+// ---- crash safety ----
+
+// The states the writer child saves; see tests/helpers/store_writer_main.cpp.
+Entries burstState(int step) {
+  Entries entries{{"Step", step}};
+  for (int i = 0; i < 200; ++i) {
+    std::string key = "Key" + std::to_string(i);
+    if (i % 2 == 0)
+      entries.emplace_back(key, std::string(static_cast<std::size_t>((step + i) % 9) * 20,
+                                            static_cast<char>('a' + step % 26)));
+    else
+      entries.emplace_back(key, step * 1000 + i);
+  }
+  return entries;
+}
+
+struct Writer {
+  pid_t pid = -1;
+  int ready = -1;  // read end of the child's standard output
+};
+
+Writer startWriter(const fs::path& folder) {
+  static const std::string program = AA_BINARY_DIR "/store_writer_main";
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fds[1], STDOUT_FILENO);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    ::execl(program.c_str(), program.c_str(), folder.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  return {pid, fds[0]};
+}
+
+// True once the writer says its burst begins; false when it ended or stayed silent.
+bool waitUntilWriting(const Writer& writer) {
+  pollfd p{writer.ready, POLLIN, 0};
+  char byte = 0;
+  return ::poll(&p, 1, 5000) == 1 && ::read(writer.ready, &byte, 1) == 1;
+}
+
+TEST(StoreCrashSafety, AWriterKilledAtAnyMomentLeavesAWholeStore) {
+  Shelf shelf;
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> pauseMicros(0, 4000);
+  const fs::path tmp = shelf.file("Burst").string() + ".tmp";
+  // About three seconds; longer only while no kill has landed inside a save yet.
+  const auto start = std::chrono::steady_clock::now();
+  auto goOn = [&](int rounds, int killedMidSave) {
+    auto spent = std::chrono::steady_clock::now() - start;
+    if (killedMidSave == 0) return spent < std::chrono::seconds(10);
+    return rounds < 200 && spent < std::chrono::seconds(3);
+  };
+  int lastStep = 0, rounds = 0, killedMidSave = 0;
+
+  while (goOn(rounds, killedMidSave)) {
+    ++rounds;
+    std::error_code ec;
+    fs::remove(tmp, ec);
+    Writer writer = startWriter(shelf.folder);
+    ASSERT_GT(writer.pid, 0);
+    bool writing = waitUntilWriting(writer);
+    std::this_thread::sleep_for(std::chrono::microseconds(pauseMicros(random)));
+    ::kill(writer.pid, SIGKILL);
+    int status = 0;
+    ::waitpid(writer.pid, &status, 0);
+    ::close(writer.ready);
+    ASSERT_TRUE(writing && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "round " << rounds << ": the writer did not start, or ended by itself (status " << status
+        << ")";
+    killedMidSave += fs::exists(tmp);
+
+    Trace trace;
+    StoreSystem stores(shelf.folder, trace);
+    auto store = stores.open("Burst");
+    ASSERT_TRUE(trace.lines().empty()) << "round " << rounds << ": " << trace.lines().front();
+    int step = store->getInt("Step").value_or(0);
+    ASSERT_GE(step, lastStep) << "round " << rounds;
+    if (step == 0)
+      EXPECT_EQ(store->size(), 0u) << "round " << rounds;
+    else
+      ASSERT_EQ(describe(store->entries()), describe(burstState(step))) << "round " << rounds;
+    lastStep = step;
+  }
+  EXPECT_GT(lastStep, 0) << "no save ever finished";
+  EXPECT_GT(killedMidSave, 0) << "no kill landed inside a save in " << rounds << " rounds";
+}
+
+}  // namespace
