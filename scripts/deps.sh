@@ -3,7 +3,9 @@
 # As root it installs what is missing; otherwise it prints the one line to run.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
-          nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool)
+          nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+          # the end-to-end test: a virtual display, real pointer events, screenshots
+          xvfb xauth xdotool x11-apps x11-utils imagemagick jq)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,85 @@
+// agent-arithmetic: the game in one desktop window.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <iostream>
+#include <random>
+
+#include "app/AssetFolder.h"
+#include "app/DesktopWindow.h"
+#include "platform/Platform.h"
+#include "shell/GameRoot.h"
+
+namespace {
+
+constexpr const char* kTitle = "Agent Arithmetic";
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 720;
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+std::uint64_t freshSeed() {
+  std::random_device device;
+  auto time =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^ time;
+}
+
+SDL_Renderer* makeRenderer(SDL_Window* window) {
+  if (auto* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE)) return r;
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+int runGame(SDL_Window* window, SDL_Renderer* renderer) {
+  platform::PlatformOptions options;
+  options.assetFolder = app::findAssetFolder();
+  options.dataFolder = platform::StoreSystem::defaultFolder();
+  options.seed = freshSeed();
+  platform::Platform platform(options);
+  // Lines traced while the scenes were read come out too.
+  for (const auto& line : platform.trace.lines()) std::cerr << line << '\n';
+  platform.trace.setEcho(true);
+
+  app::DesktopWindow desktop(platform, window, renderer, kFontFile, options.assetFolder);
+  auto game = game::launchGame(platform);
+  desktop.run();
+  return 0;
+}
+
+}  // namespace
+
+int main(int, char**) {
+  // Low render quality: the stretched stage and every picture are scaled without smoothing.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // A few boxes and texts, painted only when they change, need no graphics driver:
+  // drawing in software keeps memory and idle load small. SDL_RENDER_DRIVER overrides.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A touch is one press: no mouse copy of it, and no touch copy of a click.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "Cannot start the display: " << SDL_GetError() << '\n';
+    return 1;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) std::cerr << "No audio (" << SDL_GetError() << ")\n";
+  if (TTF_Init() != 0) std::cerr << "No text drawing: " << TTF_GetError() << '\n';
+
+  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        kWindowWidth, kWindowHeight, SDL_WINDOW_RESIZABLE);
+  // No typing in this game: no text input, no input-method window.
+  SDL_StopTextInput();
+  SDL_Renderer* renderer = window ? makeRenderer(window) : nullptr;
+  int status = 1;
+  if (!renderer)
+    std::cerr << "Cannot open the window: " << SDL_GetError() << '\n';
+  else
+    status = runGame(window, renderer);
+
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  if (TTF_WasInit()) TTF_Quit();
+  SDL_Quit();
+  return status;
+}
