@@ -1,0 +1,198 @@
+#pragma once
+// Steps shared by the mission-play tests: a player file loaded without the menus,
+// a mission run from its intro, small problem banks for every bank class the
+// library does not have yet, the keypad pressed by its keys, and reads of what the
+// play, fail and win screens show.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "banks/ProblemBank.h"
+#include "missions/Countdown.h"
+#include "tests/helpers/Scenario.h"
+
+namespace testing_support {
+
+// Every sound that starts, in order (the game's own channels only keep the last).
+class SoundLog : public platform::AudioBackend {
+ public:
+  explicit SoundLog(platform::Platform& platform) : platform_(platform) {
+    platform_.sounds.setBackend(this);
+  }
+  ~SoundLog() override { platform_.sounds.setBackend(nullptr); }
+  void started(const platform::PlaybackPtr& playback) override {
+    symbols.push_back(playback->sound()->symbol());
+  }
+  int count(const std::string& symbol) const {
+    int n = 0;
+    for (const auto& s : symbols) n += (s == symbol);
+    return n;
+  }
+  void clear() { symbols.clear(); }
+  std::vector<std::string> symbols;
+
+ private:
+  platform::Platform& platform_;
+};
+
+// The problems of the stand-in banks: side A and side B share none.
+inline const std::vector<std::string>& testAnswers(char side) {
+  static const std::vector<std::string> a = {"12", "7", "30"};
+  static const std::vector<std::string> b = {"9", "15", "4"};
+  return side == 'A' ? a : b;
+}
+
+inline platform::Placement placed(const std::string& name, const std::string& className, double x) {
+  platform::Placement placement;
+  placement.name = name;
+  placement.className = className;
+  placement.x = x;
+  return placement;
+}
+
+// A bank class as the problem banks make it: draw on frame 1, one frame per
+// problem that publishes its answer, halves closed at their authored places.
+inline void defineStandInBank(platform::Platform& platform, const std::string& name) {
+  char side = name.back();
+  const auto& answers = testAnswers(side);
+  if (!platform.hasClass("StandInLight")) {
+    platform::ClassDef light;
+    light.name = "StandInLight";
+    light.labels = {{"Off", 1}, {"Correct", 2}, {"Wrong", 3}};
+    light.frames = 3;
+    platform.scenes.define(light);
+    platform::ClassDef left;
+    left.name = "StandInLeftHalf";
+    left.children.push_back(placed("AccessGranted", "StandInLight", 0));
+    platform.scenes.define(left);
+    platform::ClassDef right;
+    right.name = "StandInRightHalf";
+    platform.scenes.define(right);
+  }
+  platform::ClassDef bank;
+  bank.name = name;
+  bank.frames = static_cast<int>(answers.size()) + 1;
+  bank.children.push_back(placed("LeftDoor", "StandInLeftHalf", -100));
+  bank.children.push_back(placed("RightDoor", "StandInRightHalf", 100));
+  platform.scenes.define(bank);
+  platform.setBehaviour(name, [&answers, side](platform::Clip& clip) {
+    clip.setFrameScript(1, [&clip, &answers] {
+      int k = static_cast<int>(clip.platform().random.next() * static_cast<double>(answers.size()));
+      clip.gotoAndPlay(k + 2);
+    });
+    for (std::size_t k = 0; k < answers.size(); ++k)
+      clip.setFrameScript(static_cast<int>(k) + 2, [&clip, &answers, side, k] {
+        auto& root = game::GameRoot::of(clip);
+        (side == 'A' ? root.MyProblemA : root.MyProblemB) = answers[k];
+        clip.stop();
+      });
+  });
+}
+
+// Every mission bank whose problem list is not built yet gets a stand-in.
+inline void standInForMissingBanks(Scenario& s) {
+  for (auto operation : game::kOperations)
+    for (auto skill : game::kSkills)
+      for (const char* side : {"A", "B"}) {
+        std::string name = std::string(operation) + std::string(skill) + side;
+        const auto* bank = game::findProblemBank(name);
+        if (!bank || !bank->built()) defineStandInBank(s.platform(), name);
+      }
+}
+
+// What a player button leaves behind: the player's store open, on the dossier.
+inline void loadPlayer(Scenario& s, int player = 1) {
+  s.toFileSelection();
+  standInForMissingBanks(s);
+  s.root().MyPlayerNumber = "Player" + std::to_string(player);
+  s.root().myLocalSOFN.reset();
+  s.root().gotoAndPlay(6);
+  s.frames(2);
+}
+
+// The map's Start, after its music fade: the intro of `mission`.
+inline void startMission(Scenario& s, const std::string& operation, int mission) {
+  s.root().MyMissionOperator = operation;
+  s.root().MyMissionNumber = mission;
+  s.root().gotoAndPlay("RunMyMission");
+}
+
+// Through the intro to the first moment of mission play.
+inline void toPlay(Scenario& s, const std::string& operation = "Addition", int mission = 1) {
+  startMission(s, operation, mission);
+  ASSERT_TRUE(s.advanceUntil([&] { return s.frame() == 12; }, 5));
+}
+
+// Into play until the arm has arrived and the countdown runs.
+inline void toCountdown(Scenario& s, const std::string& operation = "Addition", int mission = 1) {
+  toPlay(s, operation, mission);
+  s.advance(1.6);
+}
+
+inline bool pressKey(Scenario& s, const std::string& key) {
+  return s.press("MyArm.WatchSelector." + key);
+}
+
+// Digit keys by their digits; 'C' is Clear and 'E' is Enter.
+inline void keys(Scenario& s, const std::string& text) {
+  for (char c : text) {
+    std::string key = c == 'C'   ? "ButtonClear"
+                      : c == 'E' ? "ButtonEnter"
+                                 : std::string("Button") + c;
+    EXPECT_TRUE(pressKey(s, key)) << key;
+  }
+}
+
+inline bool doorAInFront(Scenario& s) {
+  return s.root().getChildIndex(s.root().DoorA) > s.root().getChildIndex(s.root().DoorB);
+}
+
+inline std::string frontAnswer(Scenario& s) {
+  return doorAInFront(s) ? s.root().MyProblemA : s.root().MyProblemB;
+}
+
+// Types the front door's answer and presses Enter.
+inline void answerRight(Scenario& s) {
+  keys(s, frontAnswer(s) + "E");
+}
+
+// Any answer that the front door does not have.
+inline std::string wrongAnswer(Scenario& s) {
+  return frontAnswer(s) == "1" ? "2" : "1";
+}
+
+inline std::string lightOf(const platform::ClipPtr& door) {
+  auto light = door ? door->find("LeftDoor.AccessGranted") : nullptr;
+  return light ? light->currentLabel() : "";
+}
+
+// What a two-place display shows, digit d on frame d + 1.
+inline std::string digitsShown(const platform::ClipPtr& display) {
+  if (!display) return "";
+  std::string text;
+  for (const char* place : {"digit1", "digit2"})
+    if (auto digit = display->child(place))
+      text += static_cast<char>('0' + digit->currentFrame() - 1);
+  return text;
+}
+
+// The digits EnterScreen shows: frame 1 blank, 2 to 10 the digits 1 to 9, 11 the 0.
+inline std::string entryShown(Scenario& s) {
+  std::string text;
+  auto screen = s.root().EnterScreen.get();
+  if (!screen) return "gone";
+  for (const char* place : {"digit1", "digit2", "digit3"}) {
+    int frame = screen->child(place)->currentFrame();
+    if (frame == 1) continue;
+    text += frame == 11 ? '0' : static_cast<char>('0' + frame - 1);
+  }
+  return text;
+}
+
+inline game::GameRoot::Countdown* countdownOf(Scenario& s) {
+  return s.root().countdown();
+}
+
+}  // namespace testing_support
