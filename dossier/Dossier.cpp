@@ -114,7 +114,7 @@ void GameRoot::initDossier() {
                          [this] {
                            // Once the name plate has closed the file the music stays off:
                            // the file selection has none.
-                           if (myLocalSO) startMusicInto(MyMenuMusic, MyMenuTrackSound);
+                           if (myLocalSO) resumeMenuMusic(MyMenuTrackSound);
                            if (auto flasher = part(DossierRightColumn, "Flasher"))
                              flasher->gotoAndPlay(1);
                          }});

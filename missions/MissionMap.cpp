@@ -230,7 +230,7 @@ void GameRoot::holdMissionMap() {
 }
 
 void GameRoot::resumeMissionMap() {
-  startMusicInto(MyMenuMusic, MyMenuTrackSound);
+  resumeMenuMusic(MyMenuTrackSound);
   if (myMissionSelectTimeline) myMissionSelectTimeline->resume();
   if (auto flasher = flasherOf(StartMissionButton)) flasher->gotoAndPlay(1);
   if (auto flasher = flasherOf(MapMarker)) flasher->play();

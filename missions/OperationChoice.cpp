@@ -117,7 +117,7 @@ void GameRoot::holdOperationChoice() {
 }
 
 void GameRoot::resumeOperationChoice() {
-  startMusicInto(MyMenuMusic, MyMenuTrackSound);
+  resumeMenuMusic(MyMenuTrackSound);
   // A sequence that already ran to its end stays there: nothing is armed twice.
   if (myOperatorTimeline) myOperatorTimeline->resume();
   if (myPreviousTimeline) myPreviousTimeline->resume();

@@ -110,6 +110,9 @@ class GameRoot : public platform::Clip {
                  int plays = 1);
   // The menu and training music: from the beginning, 99 plays.
   void startMusicInto(platform::PlaybackPtr& channel, const platform::SoundPtr& sound);
+  // The menu music again after a focus return: the playback the channel holds is
+  // stopped first, so an activation that comes twice never leaves two copies.
+  void resumeMenuMusic(const platform::SoundPtr& music);
   // Fades `playback` to silence over `seconds`; null playbacks still run their time.
   platform::TweenPtr fadeOut(const platform::PlaybackPtr& playback, double seconds,
                              std::function<void()> onComplete = {});

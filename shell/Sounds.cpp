@@ -82,6 +82,11 @@ void GameRoot::startMusicInto(platform::PlaybackPtr& channel, const platform::So
   startInto(channel, sound, 0, 99);
 }
 
+void GameRoot::resumeMenuMusic(const platform::SoundPtr& music) {
+  if (MyMenuMusic) MyMenuMusic->stop();
+  startMusicInto(MyMenuMusic, music);
+}
+
 platform::TweenPtr GameRoot::fadeOut(const platform::PlaybackPtr& playback, double seconds,
                                      std::function<void()> onComplete) {
   // A fade of nothing, or of a playback that has ended, still takes its time and
