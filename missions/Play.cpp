@@ -299,6 +299,8 @@ void GameRoot::holdGameMusic() {
 }
 
 void GameRoot::resumeGameMusic() {
+  // An activation that comes twice must not leave two copies of the track.
+  if (MyMusicSound) MyMusicSound->stop();
   startInto(MyMusicSound, MyGameTrackSound, pausePosition, 1);
 }
 

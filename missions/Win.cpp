@@ -159,6 +159,7 @@ void GameRoot::initWinScreen() {
     if (ExlplodeIt) ExlplodeIt->stop();
   };
   row.onActivate = [this] {
+    if (MyMusicSoundB) MyMusicSoundB->stop();
     startInto(MyMusicSoundB, MyYouWinSound, pausePosition, 1);
     if (auto flasher = childOf(WinNewMissionButton, "Flasher")) flasher->gotoAndPlay(1);
     if (myWinPlusTimeline) myWinPlusTimeline->resume();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/helpers/MissionPlaySteps.h"
 #include "tests/helpers/Scenario.h"
 
 using testing_support::Scenario;
@@ -59,6 +60,19 @@ TEST(FocusAfterAnExit, TogglingRightAfterEachDossierExitIsHarmless) {
     // Never more than one menu music, whatever the exit leads to.
     EXPECT_LE(playingCopiesOf(s, "MenuTrack"), 1) << exit;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameMusicOnReturn, AnActivationTwiceInARowDuringPlayLeavesOneCopy) {
+  Scenario s;
+  testing_support::loadPlayer(s);
+  testing_support::toCountdown(s);
+  ASSERT_EQ(s.location(), "PlayingMission");
+  s.loseFocus().regainFocus().advance(0.5).regainFocus();
+  EXPECT_EQ(playingCopiesOf(s, "GameTrack"), 1);
 }
 
 }  // namespace
