@@ -16,6 +16,9 @@ namespace {
 // The single operations whose lists are written so far.
 const std::map<std::string_view, const OperationLists& (*)()> kSingleOperations = {
     {"Addition", additionLists},
+    {"Subtract", subtractLists},
+    {"Multiply", multiplyLists},
+    {"Divide", divideLists},
 };
 
 // Every operation's list is its parts' lists of the same difficulty and side, one

@@ -28,5 +28,8 @@ struct OperandRun {
 ProblemList runsOf(Sign sign, std::initializer_list<OperandRun> rows);
 
 const OperationLists& additionLists();
+const OperationLists& subtractLists();
+const OperationLists& multiplyLists();
+const OperationLists& divideLists();
 
 }  // namespace game

@@ -1,0 +1,12 @@
+// The multiply lists. Empty lists are banks not built yet.
+
+#include "banks/BankLists.h"
+
+namespace game {
+
+const OperationLists& multiplyLists() {
+  static const OperationLists lists{};
+  return lists;
+}
+
+}  // namespace game
