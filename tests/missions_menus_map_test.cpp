@@ -7,20 +7,12 @@
 
 #include "shell/Types.h"
 #include "tests/helpers/Scenario.h"
+#include "tests/helpers/SoundLog.h"
 
 using testing_support::Scenario;
+using testing_support::SoundLog;
 
 namespace {
-
-struct SoundLog : platform::AudioBackend {
-  std::vector<std::string> symbols;
-  void started(const platform::PlaybackPtr& playback) override {
-    symbols.push_back(playback->sound()->symbol());
-  }
-  long count(const std::string& symbol) const {
-    return std::count(symbols.begin(), symbols.end(), symbol);
-  }
-};
 
 const char* operationButton(std::string_view operation) {
   static const char* const kButtons[] = {

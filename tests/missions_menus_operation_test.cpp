@@ -6,21 +6,12 @@
 #include <algorithm>
 
 #include "tests/helpers/Scenario.h"
+#include "tests/helpers/SoundLog.h"
 
 using testing_support::Scenario;
+using testing_support::SoundLog;
 
 namespace {
-
-// Every sound started, in order.
-struct SoundLog : platform::AudioBackend {
-  std::vector<std::string> symbols;
-  void started(const platform::PlaybackPtr& playback) override {
-    symbols.push_back(playback->sound()->symbol());
-  }
-  long count(const std::string& symbol) const {
-    return std::count(symbols.begin(), symbols.end(), symbol);
-  }
-};
 
 struct Operation {
   const char* button;
