@@ -1,7 +1,7 @@
 #pragma once
 // The problem lists of the single operations, as data. Each operation's file
 // (AdditionLists.cpp, ...) fills one OperationLists; the mixed operations are
-// joined from them in ProblemBank.cpp. An empty list means "not built yet".
+// joined from them in BankFamily.cpp. An empty list means "not built yet".
 
 #include <initializer_list>
 #include <vector>

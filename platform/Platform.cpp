@@ -37,6 +37,8 @@ Platform::Platform(const PlatformOptions& options)
 
 Platform::~Platform() {
   if (tickEvent_) clock.cancel(tickEvent_);
+  // The backend may already be gone; it needs no word of the sounds ending with us.
+  sounds.setBackend(nullptr);
   sounds.stopAll();
 }
 

@@ -399,14 +399,18 @@ TEST(StoreCrashSafety, AWriterKilledAtAnyMomentLeavesAWholeStore) {
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<int> pauseMicros(0, 4000);
   const fs::path tmp = shelf.file("Burst").string() + ".tmp";
-  // About three seconds; longer only while no kill has landed inside a save yet.
+  int lastStep = 0, rounds = 0, killedMidSave = 0;
+  // About three seconds; longer only while no kill has landed inside a save, or no
+  // save has finished, yet.
   const auto start = std::chrono::steady_clock::now();
   auto goOn = [&](int rounds, int killedMidSave) {
     auto spent = std::chrono::steady_clock::now() - start;
-    if (killedMidSave == 0) return spent < std::chrono::seconds(10);
+    if (killedMidSave == 0 || lastStep == 0) return spent < std::chrono::seconds(10);
     return rounds < 200 && spent < std::chrono::seconds(3);
   };
-  int lastStep = 0, rounds = 0, killedMidSave = 0;
+  // On a slow or busy machine (sanitizers, parallel tests) a save with its fsync can
+  // outlast the usual pause; wait longer until one has been seen to finish.
+  std::uniform_int_distribution<int> longPauseMicros(0, 60000);
 
   while (goOn(rounds, killedMidSave)) {
     ++rounds;
@@ -415,7 +419,8 @@ TEST(StoreCrashSafety, AWriterKilledAtAnyMomentLeavesAWholeStore) {
     Writer writer = startWriter(shelf.folder);
     ASSERT_GT(writer.pid, 0);
     bool writing = waitUntilWriting(writer);
-    std::this_thread::sleep_for(std::chrono::microseconds(pauseMicros(random)));
+    int pause = (lastStep == 0 && rounds > 10) ? longPauseMicros(random) : pauseMicros(random);
+    std::this_thread::sleep_for(std::chrono::microseconds(pause));
     ::kill(writer.pid, SIGKILL);
     int status = 0;
     ::waitpid(writer.pid, &status, 0);

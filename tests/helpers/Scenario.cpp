@@ -28,6 +28,8 @@ Scenario::Scenario(fs::path dataFolder, std::uint64_t seed)
 }
 
 Scenario::~Scenario() {
+  // A test's sound log usually dies before the scenario does.
+  platform_->sounds.setBackend(nullptr);
   root_.reset();
   platform_.reset();
   if (ownsFolder_) {
