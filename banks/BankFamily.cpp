@@ -13,7 +13,7 @@ namespace game {
 
 namespace {
 
-// The single operations whose lists are written so far.
+// The single operations, each with the lists of its own file.
 const std::map<std::string_view, const OperationLists& (*)()> kSingleOperations = {
     {"Addition", additionLists},
     {"Subtract", subtractLists},
