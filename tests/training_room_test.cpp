@@ -281,10 +281,10 @@ struct SkillCase {
 TEST(TrainingSkillPage, EachSkillSpeaksShowsItselfChosenAndShowsItsBest) {
   const SkillCase cases[] = {
       {"Medium", "Medium", "High", {2, 2, 1}, 7, "007"},
-      {"Hard", "Hard", "Maximum", {2, 1, 2}, 1000, "100"},
+      {"Hard", "Hard", "Maximum", {2, 1, 2}, 1000, "999"},
       {"Easy", "Easy", "Minimum", {1, 1, 1}, 0, "000"},
-      {"Hard", "Hard", "Maximum", {2, 1, 2}, 1000, "100"},
-      {"Hard", "Hard", "Maximum", {2, 1, 2}, 1000, "100"},  // the chosen skill again
+      {"Hard", "Hard", "Maximum", {2, 1, 2}, 1000, "999"},
+      {"Hard", "Hard", "Maximum", {2, 1, 2}, 1000, "999"},  // the chosen skill again
       {"Medium", "Medium", "High", {2, 2, 1}, 25, "025"},
   };
   Scenario s;

@@ -223,7 +223,7 @@ std::string GameRoot::personalBestKey() const {
 
 void GameRoot::LookUpTheTrainingRecords() {
   // A key that a damaged store lost, or holds as text, counts as no best yet.
-  MyTrainingRecord = std::to_string(getVal(personalBestKey()).value_or(0));
+  MyTrainingRecord = paddedNumber(getVal(personalBestKey()), 3);
   SetTrainingRecord();
 }
 

@@ -3,6 +3,8 @@
 // and a streak that passes the stored personal best raises it at once. There is
 // no timer: only Exit ends a run.
 
+#include <algorithm>
+
 #include "shell/GameRoot.h"
 #include "training/TrainingCommon.h"
 
@@ -167,7 +169,7 @@ void GameRoot::swapTrainingDoors(ClipPtr& answered, ClipPtr& other) {
 
 void GameRoot::IncreaseTrainingScore() {
   MyCurrentTrainingScore = wrapAdd(MyCurrentTrainingScore, 1);
-  MyCurrentTrainingScoreDisplay = std::to_string(MyCurrentTrainingScore);
+  MyCurrentTrainingScoreDisplay = paddedNumber(MyCurrentTrainingScore, 3);
   if (getVal(personalBestKey()).value_or(0) < MyCurrentTrainingScore) {
     addVal(personalBestKey());
     LookUpPersonalBestRecord();
@@ -189,7 +191,8 @@ void GameRoot::ClearTrainingScore() {
 }
 
 void GameRoot::LookUpPersonalBestRecord() {
-  MyPersonalBestRecord = std::to_string(getVal(personalBestKey()).value_or(0));
+  // Never longer than the display's three places: a larger best shows as 999.
+  MyPersonalBestRecord = std::to_string(std::clamp<long long>(getVal(personalBestKey()).value_or(0), 0, 999));
   SetPersonalBestRecord();
 }
 

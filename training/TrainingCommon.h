@@ -22,11 +22,10 @@ inline platform::TweenSpec fadeTo(const platform::ClipPtr& clip, double seconds,
   return {clip, seconds, {{platform::Prop::Alpha, alpha}}, 0, ease, std::move(onComplete)};
 }
 
-// A number as the training displays draw it: "0" put in front until it has three
-// characters. A longer one keeps all of its characters; the display shows the first three.
-inline std::string padToThree(std::string text) {
-  while (text.size() < 3) text.insert(0, "0");
-  return text;
+// A text as the three-place displays draw it: "0" put in front until it has three
+// characters. Numbers are made with paddedNumber first, so none is ever cut.
+inline std::string padToThree(const std::string& text) {
+  return text.size() >= 3 ? text : std::string(3 - text.size(), '0') + text;
 }
 
 // A child of `parent`, or null when either is gone.
