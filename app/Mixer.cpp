@@ -126,8 +126,7 @@ void Mixer::sync() {
   // Every live playback is heard, even one that began before this mixer listened.
   for (const auto& playback : sounds_.playing())
     if (!playbacks_.contains(playback.get())) started(playback);
-  std::vector<std::pair<const platform::Playback*, Expected>> moves;
-  std::vector<std::pair<const platform::Playback*, float>> volumes;
+  updates_.clear();
   for (auto it = playbacks_.begin(); it != playbacks_.end();) {
     auto playback = it->second.lock();
     if (!playback || !playback->playing()) {
@@ -138,17 +137,15 @@ void Mixer::sync() {
       it = playbacks_.erase(it);
       continue;
     }
-    volumes.emplace_back(it->first, static_cast<float>(playback->volume()));
-    moves.emplace_back(it->first, expectedAt(*playback));
+    updates_.push_back({it->first, static_cast<float>(playback->volume()), expectedAt(*playback)});
     ++it;
   }
   auto maxDrift = static_cast<std::int64_t>(kMaxDriftSeconds * rate_);
   std::lock_guard guard(lock_);
-  for (const auto& [id, volume] : volumes)
-    if (auto v = voices_.find(id); v != voices_.end()) v->second.volume = volume;
-  for (const auto& [id, at] : moves) {
+  for (const auto& [id, volume, at] : updates_) {
     auto v = voices_.find(id);
     if (v == voices_.end()) continue;
+    v->second.volume = volume;
     if (std::abs(v->second.remaining - at.remaining) > maxDrift) {
       v->second.cursor = at.cursor;
       v->second.remaining = at.remaining;

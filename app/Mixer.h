@@ -51,6 +51,12 @@ class Mixer : public platform::AudioBackend {
   struct Expected {
     std::int64_t cursor, remaining;
   };
+  // What sync() hands to a voice under the lock.
+  struct Update {
+    const platform::Playback* id;
+    float volume;
+    Expected at;
+  };
 
   static void callback(void* self, Uint8* stream, int bytes);
   void mix(float* out, int frames);
@@ -64,6 +70,7 @@ class Mixer : public platform::AudioBackend {
   std::map<std::string, std::shared_ptr<const Samples>> library_;
   // Game thread only: the playbacks behind the voices.
   std::map<const platform::Playback*, std::weak_ptr<platform::Playback>> playbacks_;
+  std::vector<Update> updates_;  // sync()'s list, kept for its capacity: no allocation per frame
   std::mutex lock_;  // guards voices_
   std::map<const platform::Playback*, Voice> voices_;
 };

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -15,11 +16,12 @@ constexpr double kTextMargin = 4;
 // Width of a box's outline, in stage units.
 constexpr float kLineWidth = 2;
 
-std::string shownText(const platform::Clip& clip, const platform::Look& look) {
+// A view into the look or the class's labels, which outlive any paint: the change
+// check runs on every pass of the loop and must not copy texts.
+std::string_view shownText(const platform::Clip& clip, const platform::Look& look) {
   if (!look.labelText) return look.text;
-  std::string label = clip.currentLabel();
-  const std::string& prefix = *look.labelText;
-  if (label.starts_with(prefix)) return label.substr(prefix.size());
+  std::string_view label = clip.currentLabel();
+  if (label.starts_with(*look.labelText)) label.remove_prefix(look.labelText->size());
   return label;
 }
 
@@ -66,7 +68,7 @@ void addLook(Hash& hash, const platform::Clip& clip, const platform::Look* look)
   if (look->box) hash.add(*look->box);
   addColor(hash, look->fill);
   addColor(hash, look->line);
-  std::string text = shownText(clip, *look);
+  std::string_view text = shownText(clip, *look);
   hash.add(text.data(), text.size());
   hash.add(look->textColor);
   hash.add(look->textSize);
@@ -200,8 +202,8 @@ void StagePainter::drawLook(const platform::Clip& clip, const platform::Look& lo
                          {box.x + box.w - t, box.y, t, box.h}};
     SDL_RenderFillRectsF(renderer_, edges, 4);
   }
-  std::string text = shownText(clip, look);
-  if (!text.empty()) drawText(text, look, look.box ? &box : nullptr, at);
+  std::string_view text = shownText(clip, look);
+  if (!text.empty()) drawText(std::string(text), look, look.box ? &box : nullptr, at);
 }
 
 void StagePainter::drawText(const std::string& text, const platform::Look& look,

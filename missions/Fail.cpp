@@ -6,6 +6,7 @@
 
 namespace game {
 
+using missions::childOf;
 using missions::moveTo;
 using platform::Ease;
 
@@ -44,10 +45,6 @@ const FailExit kFailExits[] = {
      &GameRoot::ReStartMissionButtonDown},
 };
 
-ClipPtr flasherOf(const PlacedClip& button) {
-  return button ? button->child("Flasher") : nullptr;
-}
-
 // The script of the report's 11th frame: what failed, and how many locks were left.
 void showFailReport(platform::Clip& report) {
   const GameRoot& root = GameRoot::of(report);
@@ -64,7 +61,7 @@ void showFailReport(platform::Clip& report) {
 
 void GameRoot::enterMissionFail() {
   MyLocation = "MissionFailed";
-  if (auto caption = ReStartMissionButton ? ReStartMissionButton->child("DisplayText") : nullptr)
+  if (auto caption = childOf(ReStartMissionButton, "DisplayText"))
     caption->gotoAndStop(kRestartCaption);
   startInto(MyMusicSound, MyExplodeWinSound, 0, 1);
   myMissionFailTimeline = platform().tweens.sequence();
@@ -119,10 +116,10 @@ void GameRoot::initFailScreen() {
   });
   FocusRow row;
   row.onDeactivate = [this] {
-    if (auto flasher = flasherOf(ReStartMissionButton)) flasher->stop();
+    if (auto flasher = childOf(ReStartMissionButton, "Flasher")) flasher->stop();
   };
   row.onActivate = [this] {
-    if (auto flasher = flasherOf(ReStartMissionButton)) flasher->gotoAndPlay(1);
+    if (auto flasher = childOf(ReStartMissionButton, "Flasher")) flasher->gotoAndPlay(1);
   };
   addFocusRow("MissionFailed", std::move(row));
 }

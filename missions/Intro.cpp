@@ -6,6 +6,7 @@
 
 namespace game {
 
+using missions::childOf;
 using missions::fadeTo;
 using missions::moveTo;
 using platform::Ease;
@@ -13,12 +14,10 @@ using platform::Ease;
 void GameRoot::enterMissionIntro() {
   MyLocation = "MissionIntro";
   startInto(MyMusicSound, MyGameTrackSound, 0, 1);
-  if (IntroComputer) {
-    if (auto caption = IntroComputer->child("IntroOperator"))
-      caption->gotoAndStop("Intro" + MyMissionOperator);
-    if (auto uniform = IntroComputer->child("IntroUniform"))
-      uniform->gotoAndStop(gearNumber(getVal(MyPlayerNumber + "MyUniform")));
-  }
+  if (auto caption = childOf(IntroComputer, "IntroOperator"))
+    caption->gotoAndStop("Intro" + MyMissionOperator);
+  if (auto uniform = childOf(IntroComputer, "IntroUniform"))
+    uniform->gotoAndStop(gearNumber(getVal(MyPlayerNumber + "MyUniform")));
   myIntroTimeline = platform().tweens.sequence();
   auto& intro = *myIntroTimeline;
   intro.then(fadeTo(BlackBoxMask.get(), 1.0, 0, Ease::CubicInOut, [this] { MyGamePlayDoor(); }));

@@ -2,6 +2,7 @@
 // open by the player's wins, a map that flies to the selected one, its
 // intelligence panel, Start and two ways back.
 
+#include "missions/PlayCommon.h"
 #include "shell/GameRoot.h"
 
 namespace game {
@@ -13,9 +14,11 @@ using platform::Prop;
 
 constexpr int kMissions = 15;
 
-struct Place {
-  double x, y;
-};
+using missions::childOf;
+using missions::fadeTo;
+using missions::moveTo;
+using Place = missions::Point;
+
 struct MapPlaces {
   Place marker, map;
 };
@@ -60,16 +63,11 @@ std::string levelHandler(int mission) {
 }
 
 ClipPtr levelButton(const GameRoot& root, int mission) {
-  return root.MissionSelector ? root.MissionSelector->child("Level" + std::to_string(mission))
-                              : nullptr;
+  return childOf(root.MissionSelector, "Level" + std::to_string(mission));
 }
 
 ClipPtr intelPart(const GameRoot& root, const std::string& path) {
   return root.IntelBox ? root.IntelBox->find(path) : nullptr;
-}
-
-ClipPtr flasherOf(const PlacedClip& clip) {
-  return clip ? clip->child("Flasher") : nullptr;
 }
 
 bool onDisplay(const PlacedClip& clip) {
@@ -80,19 +78,11 @@ void showLabel(const ClipPtr& clip, const std::string& label) {
   if (clip) clip->gotoAndStop(label);
 }
 
-platform::TweenSpec moveTo(const ClipPtr& clip, Place place, double seconds) {
-  return {clip, seconds, {{Prop::X, place.x}, {Prop::Y, place.y}}, 0, Ease::ExpoInOut, {}};
-}
-
 platform::TweenSpec moveAndScale(const ClipPtr& clip, Place place, double scale) {
-  auto spec = moveTo(clip, place, kEntranceSeconds);
+  auto spec = moveTo(clip, kEntranceSeconds, place, Ease::ExpoInOut);
   spec.to.push_back({Prop::ScaleX, scale});
   spec.to.push_back({Prop::ScaleY, scale});
   return spec;
-}
-
-platform::TweenSpec fadeIn(const ClipPtr& clip, double seconds) {
-  return {clip, seconds, {{Prop::Alpha, 1}}, 0, Ease::CubicInOut, {}};
 }
 
 // The controls Start takes away: the fifteen missions and both back buttons.
@@ -132,8 +122,9 @@ void GameRoot::enterMissionMap() {
   myMissionSelectTimeline->onComplete([this] { ActivateMissionsMenus(); });
 
   myIntelTimeline = platform().tweens.sequence(/*paused=*/true);
-  myIntelTimeline->then(fadeIn(intelPart(*this, "MissionIntelPhoto"), kIntelPhotoSeconds))
-      .together(fadeIn(intelPart(*this, "MissionIntel"), kIntelTextSeconds));
+  myIntelTimeline
+      ->then(fadeTo(intelPart(*this, "MissionIntelPhoto"), kIntelPhotoSeconds, 1, Ease::CubicInOut))
+      .together(fadeTo(intelPart(*this, "MissionIntel"), kIntelTextSeconds, 1, Ease::CubicInOut));
 
   stop();
 }
@@ -184,8 +175,8 @@ void GameRoot::PositionMap() {
   // Focus can come back after the map's clips have gone with an exit.
   if (!isMission(MyMissionNumber) || !onDisplay(MapMarker) || !onDisplay(TechMap)) return;
   const auto& places = kMapPlaces[MyMissionNumber - 1];
-  platform().tweens.to(moveTo(MapMarker.get(), places.marker, kMoveSeconds));
-  platform().tweens.to(moveTo(TechMap.get(), places.map, kMoveSeconds));
+  platform().tweens.to(moveTo(MapMarker.get(), kMoveSeconds, places.marker, Ease::ExpoInOut));
+  platform().tweens.to(moveTo(TechMap.get(), kMoveSeconds, places.map, Ease::ExpoInOut));
 }
 
 void GameRoot::LevelDown(int mission) {
@@ -225,15 +216,15 @@ void GameRoot::PreviousNewMissionDown(const PressEvent&) {
 
 void GameRoot::holdMissionMap() {
   if (myMissionSelectTimeline) myMissionSelectTimeline->pause();
-  if (auto flasher = flasherOf(StartMissionButton)) flasher->stop();
-  if (auto flasher = flasherOf(MapMarker)) flasher->gotoAndStop(1);
+  if (auto flasher = childOf(StartMissionButton, "Flasher")) flasher->stop();
+  if (auto flasher = childOf(MapMarker, "Flasher")) flasher->gotoAndStop(1);
 }
 
 void GameRoot::resumeMissionMap() {
   resumeMenuMusic(MyMenuTrackSound);
   if (myMissionSelectTimeline) myMissionSelectTimeline->resume();
-  if (auto flasher = flasherOf(StartMissionButton)) flasher->gotoAndPlay(1);
-  if (auto flasher = flasherOf(MapMarker)) flasher->play();
+  if (auto flasher = childOf(StartMissionButton, "Flasher")) flasher->gotoAndPlay(1);
+  if (auto flasher = childOf(MapMarker, "Flasher")) flasher->play();
   PositionMap();
 }
 

@@ -1,12 +1,14 @@
 // The operation choice (frame 8): seven operation buttons fly in one after
 // another, the back button slides in beside them; a choice leads to the map.
 
+#include "missions/PlayCommon.h"
 #include "shell/GameRoot.h"
 
 namespace game {
 
 namespace {
 
+using missions::moveTo;
 using platform::Ease;
 using platform::Prop;
 
@@ -31,15 +33,11 @@ const OperationButton kOperationButtons[] = {
 constexpr double kFlyInSeconds = 0.2;
 constexpr double kCaptionX = 532;
 constexpr double kBackSlideSeconds = 1.5;
-constexpr double kLabelPreviousX = 98, kLabelPreviousY = 38;
-constexpr double kPreviousBase10X = 171, kPreviousBase10Y = 116;
+constexpr missions::Point kLabelPrevious{98, 38};
+constexpr missions::Point kPreviousBase10{171, 116};
 
 platform::TweenSpec flyInTo(const ClipPtr& clip, Prop axis, double value) {
   return {clip, kFlyInSeconds, {{axis, value}, {Prop::Alpha, 1}}, 0, Ease::CubicInOut, {}};
-}
-
-platform::TweenSpec slideTo(const ClipPtr& clip, double x, double y) {
-  return {clip, kBackSlideSeconds, {{Prop::X, x}, {Prop::Y, y}}, 0, Ease::CubicInOut, {}};
 }
 
 // Everything an exit of this screen does before its own steps and its jump.
@@ -74,8 +72,9 @@ void GameRoot::enterOperationChoice() {
   myOperatorTimeline->onComplete([this] { ActivateMenus(); });
 
   myPreviousTimeline = platform().tweens.sequence();
-  myPreviousTimeline->then(slideTo(LabelPrevious.get(), kLabelPreviousX, kLabelPreviousY))
-      .together(slideTo(PreviousBase10.get(), kPreviousBase10X, kPreviousBase10Y));
+  myPreviousTimeline
+      ->then(moveTo(LabelPrevious.get(), kBackSlideSeconds, kLabelPrevious, Ease::CubicInOut))
+      .together(moveTo(PreviousBase10.get(), kBackSlideSeconds, kPreviousBase10, Ease::CubicInOut));
   myPreviousTimeline->onComplete([this] { ActivatePreviousMenus(); });
 
   stop();

@@ -1,6 +1,6 @@
 #pragma once
-// What the intro, mission play, the fail and the win screens share: tween steps
-// spelled out in full, and the tables of the play screen.
+// What the mission screens share: child lookup, tween steps spelled out in full,
+// and the tables of the play screen.
 
 #include <functional>
 #include <string>
@@ -8,12 +8,18 @@
 
 #include "platform/Clip.h"
 #include "platform/Tween.h"
+#include "shell/PlacedClip.h"
 
 namespace game::missions {
 
 struct Point {
   double x, y;
 };
+
+// A child of a placed clip, or null while the clip is not placed.
+inline platform::ClipPtr childOf(const game::PlacedClip& clip, const std::string& name) {
+  return clip ? clip->child(name) : nullptr;
+}
 
 inline platform::TweenSpec moveTo(const platform::ClipPtr& clip, double seconds, Point to,
                                   platform::Ease ease, std::function<void()> onComplete = {},

@@ -7,6 +7,7 @@
 
 namespace game {
 
+using missions::childOf;
 using missions::fadeTo;
 using missions::moveTo;
 using platform::Ease;
@@ -31,10 +32,6 @@ constexpr PlacedClip GameRoot::*kWinClips[] = {
     &GameRoot::WinUnlocks,          &GameRoot::WinMissionChip,
     &GameRoot::MissionResults,      &GameRoot::Plus1,
 };
-
-ClipPtr childOf(const PlacedClip& clip, const std::string& name) {
-  return clip ? clip->child(name) : nullptr;
-}
 
 void addInto(const PlacedClip& holder, const ClipPtr& clip) {
   if (holder && clip) holder->addChild(clip);

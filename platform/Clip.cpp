@@ -7,7 +7,7 @@
 namespace platform {
 
 namespace {
-const std::string kNoClass;
+const std::string kNone;
 }
 
 Clip::Clip(Platform& platform, const ClassDef* def, std::string name)
@@ -17,11 +17,11 @@ Clip::~Clip() {
   for (auto& c : children_) c->parent_ = nullptr;
 }
 
-const std::string& Clip::className() const { return def_ ? def_->name : kNoClass; }
+const std::string& Clip::className() const { return def_ ? def_->name : kNone; }
 
 int Clip::totalFrames() const { return def_ ? std::max(def_->frames, 1) : 1; }
 
-std::string Clip::currentLabel() const { return def_ ? def_->labelOf(frame_) : std::string{}; }
+const std::string& Clip::currentLabel() const { return def_ ? def_->labelOf(frame_) : kNone; }
 
 bool Clip::hasLabel(const std::string& label) const { return frameOf(label) > 0; }
 
@@ -48,22 +48,19 @@ void Clip::gotoAndPlay(int frame) {
   enterFrame(frame);
 }
 
-void Clip::gotoAndStop(const std::string& label) {
+int Clip::labelledFrame(const std::string& label) const {
   int frame = frameOf(label);
-  if (frame == 0) {
+  if (frame == 0)
     platform_->trace.line("Unknown label " + label + " on " + (name_.empty() ? className() : name_));
-    return;
-  }
-  gotoAndStop(frame);
+  return frame;
+}
+
+void Clip::gotoAndStop(const std::string& label) {
+  if (int frame = labelledFrame(label)) gotoAndStop(frame);
 }
 
 void Clip::gotoAndPlay(const std::string& label) {
-  int frame = frameOf(label);
-  if (frame == 0) {
-    platform_->trace.line("Unknown label " + label + " on " + (name_.empty() ? className() : name_));
-    return;
-  }
-  gotoAndPlay(frame);
+  if (int frame = labelledFrame(label)) gotoAndPlay(frame);
 }
 
 void Clip::enterFirstFrame() {
@@ -88,9 +85,15 @@ void Clip::advance() {
   if (platform_->bornThisTick(bornTick_)) return;
   auto self = shared_from_this();
   if (playing_ && totalFrames() > 1) enterFrame(frame_ >= totalFrames() ? 1 : frame_ + 1);
-  auto kids = children_;
+  // Children may be added or removed on the way, so the ticker walks a copy. It
+  // lives in a buffer kept between ticks, so that a steady frame allocates nothing;
+  // taking it out first keeps any nested use safe.
+  std::vector<ClipPtr> kids = std::move(advancing_);
+  kids.assign(children_.begin(), children_.end());
   for (const auto& c : kids)
     if (c->parent_ == this) c->advance();
+  kids.clear();
+  advancing_ = std::move(kids);
 }
 
 void Clip::syncPlacedChildren() {

@@ -46,7 +46,7 @@ class Clip : public Animatable, public std::enable_shared_from_this<Clip> {
   // ---- timeline ----
   int currentFrame() const { return frame_; }
   int totalFrames() const;
-  std::string currentLabel() const;
+  const std::string& currentLabel() const;
   bool hasLabel(const std::string& label) const;
   int frameOf(const std::string& label) const;  // 0 when unknown
   bool isPlaying() const { return playing_; }
@@ -66,7 +66,6 @@ class Clip : public Animatable, public std::enable_shared_from_this<Clip> {
   // ---- geometry and look ----
   double x = 0, y = 0, scaleX = 1, scaleY = 1, alpha = 1;
   bool visible = true;
-  void setScale(double s) { scaleX = scaleY = s; }
   const Look* look() const;
   double get(Prop prop) const override;
   void set(Prop prop, double value) override;
@@ -113,6 +112,8 @@ class Clip : public Animatable, public std::enable_shared_from_this<Clip> {
  protected:
   void enterFrame(int frame);
   void syncPlacedChildren();
+  // The frame of `label`; 0, with a trace line, when the clip has no such label.
+  int labelledFrame(const std::string& label) const;
 
   Platform* platform_;
   const ClassDef* def_;
@@ -123,6 +124,7 @@ class Clip : public Animatable, public std::enable_shared_from_this<Clip> {
   int placementIndex_ = -1;  // which of the parent's placements made this clip
   Clip* parent_ = nullptr;
   std::vector<ClipPtr> children_;
+  std::vector<ClipPtr> advancing_;  // advance()'s copy of children_, kept for its capacity
   std::map<int, std::function<void()>> scripts_;
   std::vector<PressHandler> presses_;
   PlacementObserver observer_;

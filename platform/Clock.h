@@ -27,7 +27,6 @@ class Clock {
   // Runs `fn` once when the clock reaches `at` (or at the next advance if `at` has passed).
   EventId schedule(Micros at, std::function<void()> fn);
   void cancel(EventId id);
-  bool pending(EventId id) const { return index_.contains(id); }
 
   void advanceBy(Micros delta) { advanceTo(now_ + delta); }
   void advanceTo(Micros target);

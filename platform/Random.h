@@ -1,7 +1,6 @@
 #pragma once
 // Uniform random numbers in [0, 1). Never 1, so floor(r * N) is always a valid index.
 
-#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <random>
@@ -26,7 +25,6 @@ class Random {
   // Tests queue the values the next draws return; after them the engine takes over.
   void script(std::initializer_list<double> values) { scripted_.insert(scripted_.end(), values); }
   void scriptOne(double value) { scripted_.push_back(value); }
-  void reseed(std::uint64_t seed) { engine_.seed(seed); }
 
   static constexpr double kBelowOne = 0.99999999999999989;  // largest double below 1
 

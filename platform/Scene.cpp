@@ -21,10 +21,11 @@ const Look* ClassDef::lookAt(int frame) const {
   return look ? &*look : nullptr;
 }
 
-std::string ClassDef::labelOf(int frame) const {
+const std::string& ClassDef::labelOf(int frame) const {
+  static const std::string kNone;
   for (const auto& [label, f] : labels)
     if (f == frame) return label;
-  return {};
+  return kNone;
 }
 
 namespace {

@@ -60,7 +60,8 @@ struct ClassDef {
   std::vector<Placement> children;  // back to front
 
   const Look* lookAt(int frame) const;
-  std::string labelOf(int frame) const;
+  // The label on `frame`, empty when it has none.
+  const std::string& labelOf(int frame) const;
 };
 
 struct StageInfo {

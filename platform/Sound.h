@@ -98,7 +98,6 @@ class SoundSystem {
 
   // Library lengths, in milliseconds, by symbol.
   void setLibrary(std::map<std::string, double> lengthsMs) { lengths_ = std::move(lengthsMs); }
-  bool hasSymbol(const std::string& symbol) const { return lengths_.contains(symbol); }
   // An unknown symbol makes a silent sound of no length, and says so.
   SoundPtr create(const std::string& symbol);
 

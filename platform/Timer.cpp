@@ -1,7 +1,5 @@
 #include "platform/Timer.h"
 
-#include <algorithm>
-
 namespace platform {
 
 RepeatingTimer::RepeatingTimer(Clock& clock, double periodMs, int maxTicks)

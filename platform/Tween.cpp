@@ -69,7 +69,6 @@ void Animation::finishQuietly() { finished_ = true; }
 Tween::Tween(Tweener& tweener, TweenSpec spec)
     : Animation(tweener),
       target_(spec.target),
-      targetKey_(nullptr),
       delay_(secondsToMicros(spec.delay)),
       duration_(secondsToMicros(spec.duration)),
       ease_(spec.ease),
@@ -103,7 +102,6 @@ bool Tween::renderAt(Micros t) {
     if (target)
       for (auto& c : channels_) c.from = target->get(c.prop);
     tweener_->claim(*this);
-    if (ended_) return false;  // cannot happen: claiming never takes from itself
   }
   double progress = duration_ <= 0 ? 1.0 : static_cast<double>(t - delay_) / duration_;
   progress = std::min(progress, 1.0);
@@ -158,20 +156,17 @@ void Tween::dropFor(const Animatable* target) {
 // ---- Sequence ----
 
 Sequence& Sequence::then(TweenSpec step, double offset) {
+  return addStep(std::move(step), std::max<Micros>(0, end_ + secondsToMicros(offset)));
+}
+
+Sequence& Sequence::together(TweenSpec step) { return addStep(std::move(step), lastStart_); }
+
+Sequence& Sequence::addStep(TweenSpec step, Micros start) {
   auto tween = TweenPtr(new Tween(*tweener_, std::move(step)));
   tween->insideSequence_ = true;
-  Micros start = std::max<Micros>(0, end_ + secondsToMicros(offset));
   steps_.push_back(Step{tween, start});
   lastStart_ = start;
   end_ = std::max(end_, start + tween->totalDuration());
-  return *this;
-}
-
-Sequence& Sequence::together(TweenSpec step) {
-  auto tween = TweenPtr(new Tween(*tweener_, std::move(step)));
-  tween->insideSequence_ = true;
-  steps_.push_back(Step{tween, lastStart_});
-  end_ = std::max(end_, lastStart_ + tween->totalDuration());
   return *this;
 }
 
@@ -281,13 +276,18 @@ GroupPtr Tweener::freezeAll() {
 
 void Tweener::update() {
   Micros now = clock_.now();
-  auto snapshot = active_;
+  // Completions may add to the list, so the update walks a copy; its buffer is kept
+  // between ticks so that a steady frame allocates nothing.
+  std::vector<AnimationPtr> snapshot = std::move(updating_);
+  snapshot.assign(active_.begin(), active_.end());
   for (const auto& a : snapshot) {
     if (a->frozen_ || a->finished_) continue;
     a->catchUp(now);
     if (a->paused_) continue;
     a->render();
   }
+  snapshot.clear();
+  updating_ = std::move(snapshot);
   std::erase_if(active_, [](const AnimationPtr& a) { return a->frozen_ || a->finished_; });
 }
 

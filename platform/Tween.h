@@ -56,7 +56,6 @@ class Animation : public std::enable_shared_from_this<Animation> {
   bool paused() const { return paused_; }
   bool frozen() const { return frozen_; }
   bool finished() const { return finished_; }
-  Micros elapsed() const { return local_; }
   virtual Micros totalDuration() const = 0;
 
  protected:
@@ -112,7 +111,6 @@ class Tween : public Animation {
     bool active = true;
   };
   std::weak_ptr<Animatable> target_;
-  const Animatable* targetKey_;
   std::vector<Channel> channels_;
   Micros delay_;
   Micros duration_;
@@ -135,13 +133,13 @@ class Sequence : public Animation {
   void onComplete(std::function<void()> fn) { onComplete_ = std::move(fn); }
   Micros totalDuration() const override { return end_; }
   void restart() override;
-  std::size_t stepCount() const { return steps_.size(); }
 
  protected:
   friend class Tweener;
   explicit Sequence(Tweener& tweener) : Animation(tweener) {}
   void render() override;
   void dropFor(const Animatable* target) override;
+  Sequence& addStep(TweenSpec step, Micros start);
 
   struct Step {
     TweenPtr tween;
@@ -195,6 +193,7 @@ class Tweener {
   void claim(Tween& starting);
   Clock& clock_;
   std::vector<AnimationPtr> active_;
+  std::vector<AnimationPtr> updating_;  // update()'s copy of active_, kept for its capacity
 };
 
 }  // namespace platform

@@ -53,12 +53,7 @@ void GameRoot::PlayerButtonDown(int player, const PressEvent&) {
   fadeOut(MyVoice, 0.5);
   MyPlayerNumber = playerName(player);
   for (int slot = 1; slot <= 10; ++slot) MyLetter[slot - 1] = storedTile(player, slot);
-  disarmMenuButtons();
-  // The edit buttons' registrations go with MainBackground.
-  removePlaced(SettingsPage);
-  removePlaced(MainBackground);
-  removePlaced(MyKeyboard);
-  myLocalSOFN.reset();
+  closeFileMenu();
   collectGarbage();
   play();
 }
@@ -97,6 +92,15 @@ void GameRoot::disarmMenuControls() {
   disarmMenuButtons();
   for (int player = 1; player <= 3; ++player)
     disarm(menuPart(editButtonName(player)), editHandler(player));
+}
+
+void GameRoot::closeFileMenu() {
+  disarmMenuButtons();
+  // The edit buttons' registrations go with MainBackground.
+  removePlaced(SettingsPage);
+  removePlaced(MainBackground);
+  removePlaced(MyKeyboard);
+  myLocalSOFN.reset();
 }
 
 ClipPtr GameRoot::menuPart(const std::string& path) const {

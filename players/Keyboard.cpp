@@ -138,10 +138,8 @@ void GameRoot::KeyLetterPress() {
     return;
   }
   std::string label = "Letter" + MyNextLetter;
-  if (auto tile = playerButton(player)
-                      ? playerButton(player)->child("Letter" + std::to_string(slot))
-                      : nullptr)
-    tile->gotoAndStop(label);
+  if (auto button = playerButton(player))
+    if (auto tile = button->child("Letter" + std::to_string(slot))) tile->gotoAndStop(label);
   // A name never starts with a space; the tile shows it until the next letter.
   if (slot == 1 && MyNextLetter == "SPACE") {
     playEffect(MyBeepWrongSound);
@@ -162,9 +160,7 @@ void GameRoot::EnterButton(const PressEvent&) {
   // Every player left without a name, not only the edited one, is called PLAYER again.
   for (int player = 1; player <= 3; ++player) {
     if (getValFN(nameKey(player, 1)) != "LetterBLANK") continue;
-    showName(playerButton(player), defaultName());
-    for (int slot = 1; slot <= 10; ++slot)
-      setValFN(nameKey(player, slot), defaultNameTiles()[slot - 1]);
+    restoreDefaultName(player);
   }
   for (const auto& symbol : symbolKeys()) disarm(key(*this, "Key" + symbol), symbolHandler(symbol));
   disarm(key(*this, "KeyCLEAR"), "KeyCLEARPress");
@@ -181,6 +177,12 @@ int GameRoot::editedPlayer() const {
   for (int player = 1; player <= 3; ++player)
     if (MyPlayerNumber == playerName(player)) return player;
   return 0;
+}
+
+void GameRoot::restoreDefaultName(int player) {
+  showName(playerButton(player), defaultName());
+  for (int slot = 1; slot <= 10; ++slot)
+    setValFN(nameKey(player, slot), defaultNameTiles()[slot - 1]);
 }
 
 }  // namespace game

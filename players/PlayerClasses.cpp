@@ -9,8 +9,7 @@ namespace {
 // The settings page opens with its confirmation hidden.
 void settingsPageScripts(platform::Clip& page) {
   page.setFrameScript(1, [&page] {
-    for (const char* part : {"ResetNo", "ResetYes", "AreYouSure"})
-      if (auto clip = page.child(part)) clip->visible = false;
+    showConfirmation(page, false);
     page.stop();
   });
 }

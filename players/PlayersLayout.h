@@ -70,6 +70,12 @@ inline std::array<std::string, 10> blankName() {
   return name;
 }
 
+// The settings page's question caption, Yes and No are shown and hidden together.
+inline void showConfirmation(platform::Clip& page, bool shown) {
+  for (const char* part : {"ResetNo", "ResetYes", "AreYouSure"})
+    if (auto clip = page.child(part)) clip->visible = shown;
+}
+
 // The scripts of the settings page and of the promotional icon.
 void initPlayerClasses(platform::Platform& platform);
 

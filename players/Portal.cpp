@@ -7,11 +7,7 @@ namespace game {
 
 void GameRoot::ActivateAmbervanePortal(const PressEvent&) {
   freezeAnimations();
-  disarmMenuButtons();
-  removePlaced(SettingsPage);
-  removePlaced(MainBackground);
-  removePlaced(MyKeyboard);
-  myLocalSOFN.reset();
+  closeFileMenu();
   playEffect(MyChirpSound);
   // Started after the freeze, so it runs to its end and stops the voice.
   fadeAndStopVoice();

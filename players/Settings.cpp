@@ -17,13 +17,6 @@ std::string eraseHandler(int player) {
   return "ErasePlayer" + std::to_string(player);
 }
 
-// The question caption, Yes and No are shown and hidden together.
-void showConfirmation(const ClipPtr& page, bool shown) {
-  if (!page) return;
-  for (const char* part : {"ResetNo", "ResetYes", "AreYouSure"})
-    if (auto clip = page->child(part)) clip->visible = shown;
-}
-
 // Frame 2 of a Reset button shows it selected; 0 selects none.
 void selectResetButton(const ClipPtr& page, int selected) {
   if (!page) return;
@@ -68,7 +61,7 @@ void GameRoot::ErasePlayer(int player, const PressEvent&) {
   EraseQuestion question{++MyEraseQuestion, SettingsPage.get()};
   fadeOut(MyVoice, 0.5, [this, question] { restartWarning(question); });
   selectResetButton(SettingsPage.get(), player);
-  showConfirmation(SettingsPage.get(), true);
+  if (SettingsPage) showConfirmation(*SettingsPage, true);
   MyPlayerNumber = playerName(player);
   MyEraseTarget = player;
 }
@@ -95,7 +88,7 @@ void GameRoot::CancelErase(const PressEvent&) {
   // Takes over a Reset press's fade still running, so no warning follows.
   fadeAndStopVoice();
   selectResetButton(SettingsPage.get(), 0);
-  showConfirmation(SettingsPage.get(), false);
+  if (SettingsPage) showConfirmation(*SettingsPage, false);
   deactivateYes(*this);
   ++MyEraseQuestion;
   MyEraseTarget = 0;
@@ -104,7 +97,7 @@ void GameRoot::CancelErase(const PressEvent&) {
 void GameRoot::ProceedWithErase(const PressEvent&) {
   playEffect(MyChirpSound);
   deactivateYes(*this);
-  showConfirmation(SettingsPage.get(), false);
+  if (SettingsPage) showConfirmation(*SettingsPage, false);
   selectResetButton(SettingsPage.get(), 0);
   int player = MyEraseTarget;
   ++MyEraseQuestion;
@@ -120,9 +113,7 @@ void GameRoot::ProceedWithErase(const PressEvent&) {
     playEffect(MyBeepWrongSound);
     return;
   }
-  showName(playerButton(player), defaultName());
-  for (int slot = 1; slot <= 10; ++slot)
-    setValFN(nameKey(player, slot), defaultNameTiles()[slot - 1]);
+  restoreDefaultName(player);
   platform().trace.line("Deleted" + storeName);
   startInto(MyVoice, MyFileEraseSound);
 }

@@ -155,10 +155,6 @@ class GameRoot : public platform::Clip {
     std::function<void()> onActivate;
   };
   void addFocusRow(const std::string& location, FocusRow row) { focusRows_[location] = std::move(row); }
-  bool hasFocusRow(const std::string& location) const { return focusRows_.contains(location); }
-
-  // ---- root timeline ----
-  int frameOfScreen(const std::string& label) const { return frameOf(label); }
 
   // ---- start-up frames ----
   void enterStartUp();      // frame 1

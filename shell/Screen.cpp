@@ -1,7 +1,5 @@
 // What every screen stands on: arming, freezing, removing, name tiles, digits.
 
-#include <algorithm>
-
 #include "shell/GameRoot.h"
 
 namespace game {
@@ -26,7 +24,7 @@ void GameRoot::removePlaced(PlacedClip& clip) {
 }
 
 void GameRoot::removeMade(ClipPtr& clip) {
-  if (clip && clip->parent()) clip->removeFromParent();
+  if (clip) clip->removeFromParent();
   clip.reset();
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "shell/Types.h"
+#include "tests/helpers/MissionPlaySteps.h"
 #include "tests/helpers/Scenario.h"
 #include "tests/helpers/SoundLog.h"
 
@@ -43,11 +44,7 @@ class MissionMap : public ::testing::Test {
   // Player 1 loaded without the menu, on the dossier with the menu music playing.
   void SetUp() override {
     s.platform().sounds.setBackend(&log);
-    s.toFileSelection();
-    r().MyPlayerNumber = "Player1";
-    r().myLocalSOFN.reset();
-    r().gotoAndPlay(6);
-    s.frames(2);
+    testing_support::loadPlayer(s);
   }
 
   // Through the operation choice, until the map's controls are armed.

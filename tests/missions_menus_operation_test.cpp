@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "tests/helpers/MissionPlaySteps.h"
 #include "tests/helpers/Scenario.h"
 #include "tests/helpers/SoundLog.h"
 
@@ -35,11 +36,7 @@ class OperationChoice : public ::testing::Test {
   // Loads player 1 without the menu, as a player button leaves it: the dossier with the menu music.
   void SetUp() override {
     s.platform().sounds.setBackend(&log);
-    s.toFileSelection();
-    r().MyPlayerNumber = "Player1";
-    r().myLocalSOFN.reset();
-    r().gotoAndPlay(6);
-    s.frames(2);
+    testing_support::loadPlayer(s);
   }
   void enter() { r().gotoAndPlay("ChooseOperation"); }
 

@@ -121,8 +121,10 @@ TEST_F(Fixture, PlacementObserverBindsAndUnbinds) {
   root->setPlacementObserver([&](const std::string& n, const ClipPtr& c) { fields[n] = c; });
   p.setRoot(root);
   root->gotoAndStop(3);
-  EXPECT_TRUE(fields["Late"]);
-  EXPECT_FALSE(fields["Keep"]);
+  EXPECT_EQ(fields["Late"], root->child("Late"));
+  ASSERT_TRUE(fields.contains("Keep")) << "the clip that left is reported";
+  EXPECT_FALSE(fields.at("Keep"));
+  EXPECT_FALSE(fields.contains("Back")) << "a clip that stays is not reported again";
 }
 
 TEST_F(Fixture, DoorSwapChildOrder) {

@@ -133,16 +133,6 @@ struct EntryCase {
   std::vector<Place> at;
 };
 
-// The digits EnterScreen shows: frame 1 blank, 2 to 10 the digits 1 to 9, 11 the 0.
-std::string entryOnScreen(Scenario& s) {
-  std::string text;
-  for (const char* place : {"digit1", "digit2", "digit3"}) {
-    int frame = s.root().EnterScreen->child(place)->currentFrame();
-    if (frame != 1) text += frame == 11 ? '0' : static_cast<char>('0' + frame - 1);
-  }
-  return text;
-}
-
 class TrainingEntry : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(TrainingEntry, FollowsTheEntryRulesWithTheRunsOwnLayout) {
@@ -154,7 +144,7 @@ TEST_P(TrainingEntry, FollowsTheEntryRulesWithTheRunsOwnLayout) {
   SoundLog sounds(s.platform());
   trainingKeys(s, c.keys);
   EXPECT_EQ(s.root().MySolution, c.solution);
-  EXPECT_EQ(entryOnScreen(s), c.shown);
+  EXPECT_EQ(entryShown(s), c.shown);
   for (std::size_t i = 0; i < c.at.size(); ++i) {
     auto place = s.root().EnterScreen->child("digit" + std::to_string(i + 1));
     EXPECT_DOUBLE_EQ(place->x, c.at[i].x) << "digit" << i + 1;
@@ -217,7 +207,7 @@ TEST(TrainingRun, RightAnswersRaiseTheStreakAndTheSavedBestWithOneCongratulation
   EXPECT_EQ(lightOf(r.DoorTrainingA), "Correct");
   EXPECT_EQ(r.DoorTrainingBackground->currentFrame(), 1);
   EXPECT_EQ(r.MySolution, "");
-  EXPECT_EQ(entryOnScreen(s), "");
+  EXPECT_EQ(entryShown(s), "");
   // The answered door fades and then goes behind, drawing anew.
   s.advance(0.3);
   EXPECT_GT(r.DoorTrainingA->child("LeftDoor")->alpha, 0);
@@ -289,7 +279,7 @@ TEST(TrainingRun, AWrongAnswerEndsTheStreakAndKeepsTheEntryForTheNextEnter) {
   EXPECT_EQ(lightOf(r.DoorTrainingB), "Wrong");
   EXPECT_EQ(r.DoorTrainingBackground->currentFrame(), 2);
   EXPECT_EQ(r.MySolution, wrong);
-  EXPECT_EQ(entryOnScreen(s), "");
+  EXPECT_EQ(entryShown(s), "");
   EXPECT_EQ(savedBest(s, "AdditionEasy"), 2);
   // Enter on the blank display judges the kept entry again.
   trainingKeys(s, "E");

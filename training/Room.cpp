@@ -9,6 +9,7 @@ namespace game {
 
 using platform::Ease;
 using platform::Prop;
+using training::goTo;
 using training::moveTo;
 using training::partOf;
 
@@ -80,10 +81,6 @@ ClipPtr backButtonOf(const PlacedClip& group) {
 
 ClipPtr skillButton(const GameRoot& root, const SkillButton& button) {
   return partOf(root.SkillSelector.get(), button.name);
-}
-
-void goTo(const ClipPtr& clip, const std::string& label) {
-  if (clip) clip->gotoAndStop(label);
 }
 
 }  // namespace

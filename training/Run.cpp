@@ -13,6 +13,7 @@ namespace game {
 using platform::Ease;
 using platform::Prop;
 using training::fadeTo;
+using training::goTo;
 using training::moveTo;
 using training::padToThree;
 using training::partOf;
@@ -38,14 +39,6 @@ ClipPtr makeAt(platform::Platform& platform, const std::string& className, const
   clip->x = x;
   clip->y = y;
   return clip;
-}
-
-void goTo(const ClipPtr& clip, const std::string& label) {
-  if (clip) clip->gotoAndStop(label);
-}
-
-void goTo(const ClipPtr& clip, int frame) {
-  if (clip) clip->gotoAndStop(frame);
 }
 
 // The worn watch (whose frame wires the keypad) and the worn sleeve.
@@ -192,7 +185,8 @@ void GameRoot::ClearTrainingScore() {
 
 void GameRoot::LookUpPersonalBestRecord() {
   // Never longer than the display's three places: a larger best shows as 999.
-  MyPersonalBestRecord = std::to_string(std::clamp<long long>(getVal(personalBestKey()).value_or(0), 0, 999));
+  MyPersonalBestRecord =
+      std::to_string(std::clamp<long long>(getVal(personalBestKey()).value_or(0), 0, 999));
   SetPersonalBestRecord();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the training screens share: the tween steps they spell out and the way
-// their three-place number displays are drawn.
+// What the training screens share: the tween steps they spell out, safe access to
+// their parts and the way their three-place number displays are drawn.
 
 #include <functional>
 #include <string>
@@ -31,6 +31,14 @@ inline std::string padToThree(const std::string& text) {
 // A child of `parent`, or null when either is gone.
 inline platform::ClipPtr partOf(const platform::ClipPtr& parent, const std::string& name) {
   return parent ? parent->child(name) : nullptr;
+}
+
+// Sends `clip` to a label or a frame, when it is there.
+inline void goTo(const platform::ClipPtr& clip, const std::string& label) {
+  if (clip) clip->gotoAndStop(label);
+}
+inline void goTo(const platform::ClipPtr& clip, int frame) {
+  if (clip) clip->gotoAndStop(frame);
 }
 
 // Place `place` (digit1 to digit3) of a number display: frame d + 1 shows digit d,

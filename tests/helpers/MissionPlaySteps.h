@@ -12,30 +12,9 @@
 #include "banks/ProblemBank.h"
 #include "missions/Countdown.h"
 #include "tests/helpers/Scenario.h"
+#include "tests/helpers/SoundLog.h"
 
 namespace testing_support {
-
-// Every sound that starts, in order (the game's own channels only keep the last).
-class SoundLog : public platform::AudioBackend {
- public:
-  explicit SoundLog(platform::Platform& platform) : platform_(platform) {
-    platform_.sounds.setBackend(this);
-  }
-  ~SoundLog() override { platform_.sounds.setBackend(nullptr); }
-  void started(const platform::PlaybackPtr& playback) override {
-    symbols.push_back(playback->sound()->symbol());
-  }
-  int count(const std::string& symbol) const {
-    int n = 0;
-    for (const auto& s : symbols) n += (s == symbol);
-    return n;
-  }
-  void clear() { symbols.clear(); }
-  std::vector<std::string> symbols;
-
- private:
-  platform::Platform& platform_;
-};
 
 // The problems of the stand-in banks: side A and side B share none.
 inline const std::vector<std::string>& testAnswers(char side) {
@@ -91,12 +70,13 @@ inline void defineStandInBank(platform::Platform& platform, const std::string& n
   });
 }
 
-// Every mission bank whose problem list is not built yet gets a stand-in.
-inline void standInForMissingBanks(Scenario& s) {
+// Every mission bank (or, with the prefix "Training", every training bank) whose
+// problem list is not built yet gets a stand-in.
+inline void standInForMissingBanks(Scenario& s, const std::string& prefix = "") {
   for (auto operation : game::kOperations)
     for (auto skill : game::kSkills)
       for (const char* side : {"A", "B"}) {
-        std::string name = std::string(operation) + std::string(skill) + side;
+        std::string name = prefix + std::string(operation) + std::string(skill) + side;
         const auto* bank = game::findProblemBank(name);
         if (!bank || !bank->built()) defineStandInBank(s.platform(), name);
       }
@@ -135,14 +115,13 @@ inline bool pressKey(Scenario& s, const std::string& key) {
   return s.press("MyArm.WatchSelector." + key);
 }
 
-// Digit keys by their digits; 'C' is Clear and 'E' is Enter.
+// The keypad key of a character: digits by their digits, 'C' Clear and 'E' Enter.
+inline std::string watchKeyOf(char c) {
+  return c == 'C' ? "ButtonClear" : c == 'E' ? "ButtonEnter" : std::string("Button") + c;
+}
+
 inline void keys(Scenario& s, const std::string& text) {
-  for (char c : text) {
-    std::string key = c == 'C'   ? "ButtonClear"
-                      : c == 'E' ? "ButtonEnter"
-                                 : std::string("Button") + c;
-    EXPECT_TRUE(pressKey(s, key)) << key;
-  }
+  for (char c : text) EXPECT_TRUE(pressKey(s, watchKeyOf(c))) << watchKeyOf(c);
 }
 
 inline bool doorAInFront(Scenario& s) {
@@ -168,12 +147,12 @@ inline std::string lightOf(const platform::ClipPtr& door) {
   return light ? light->currentLabel() : "";
 }
 
-// What a two-place display shows, digit d on frame d + 1.
-inline std::string digitsShown(const platform::ClipPtr& display) {
+// What digit1..digit<places> of a display show, digit d on frame d + 1.
+inline std::string digitsShown(const platform::ClipPtr& display, int places = 2) {
   if (!display) return "";
   std::string text;
-  for (const char* place : {"digit1", "digit2"})
-    if (auto digit = display->child(place))
+  for (int place = 1; place <= places; ++place)
+    if (auto digit = display->child("digit" + std::to_string(place)))
       text += static_cast<char>('0' + digit->currentFrame() - 1);
   return text;
 }

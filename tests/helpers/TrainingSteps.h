@@ -35,21 +35,10 @@ inline std::string buttonOf(const std::string& operation) {
   return "";
 }
 
-// Every training bank whose problem list is not built yet gets a stand-in.
-inline void standInForMissingTrainingBanks(Scenario& s) {
-  for (auto operation : game::kOperations)
-    for (auto skill : game::kSkills)
-      for (const char* side : {"A", "B"}) {
-        std::string name = "Training" + std::string(operation) + std::string(skill) + side;
-        const auto* bank = game::findProblemBank(name);
-        if (!bank || !bank->built()) defineStandInBank(s.platform(), name);
-      }
-}
-
 // From a fresh game: the file selection, player 1's dossier, then its training button.
 inline void toTrainingRoom(Scenario& s, int player = 1) {
   s.toFileSelection().toDossier(player);
-  standInForMissingTrainingBanks(s);
+  standInForMissingBanks(s, "Training");
   ASSERT_TRUE(s.press(kTrainingButton));
   ASSERT_EQ(s.frame(), 16);
 }
@@ -84,12 +73,7 @@ inline bool pressTrainingKey(Scenario& s, const std::string& key) {
 
 // Digit keys by their digits; 'C' is Clear and 'E' is Enter.
 inline void trainingKeys(Scenario& s, const std::string& text) {
-  for (char c : text) {
-    std::string key = c == 'C'   ? "ButtonClear"
-                      : c == 'E' ? "ButtonEnter"
-                                 : std::string("Button") + c;
-    EXPECT_TRUE(pressTrainingKey(s, key)) << key;
-  }
+  for (char c : text) EXPECT_TRUE(pressTrainingKey(s, watchKeyOf(c))) << watchKeyOf(c);
 }
 
 inline bool trainingDoorAInFront(Scenario& s) {
@@ -114,12 +98,7 @@ inline std::string trainingWrongAnswer(Scenario& s) {
 
 // What a three-place display shows, digit d on frame d + 1.
 inline std::string threeDigits(const platform::ClipPtr& display) {
-  if (!display) return "gone";
-  std::string text;
-  for (const char* place : {"digit1", "digit2", "digit3"})
-    if (auto digit = display->child(place))
-      text += static_cast<char>('0' + digit->currentFrame() - 1);
-  return text;
+  return display ? digitsShown(display, 3) : "gone";
 }
 
 inline std::string sideBarShows(Scenario& s, const std::string& display) {
