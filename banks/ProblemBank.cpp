@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/Platform.h"
+#include "shell/ClipHelpers.h"
 #include "shell/GameRoot.h"
 
 namespace game {
@@ -61,14 +62,6 @@ void drawProblem(Clip& bank, int count) {
   bank.gotoAndPlay(static_cast<int>(r * count) + 2);
 }
 
-void goTo(const ClipPtr& clip, const std::string& label) {
-  if (clip) clip->gotoAndStop(label);
-}
-
-ClipPtr part(const ClipPtr& half, const std::string& name) {
-  return half ? half->child(name) : nullptr;
-}
-
 void publishAnswer(const Clip& bank, BankSide side, std::string answer) {
   if (!bank.platform().root()) return;
   GameRoot& root = GameRoot::of(bank);
@@ -79,10 +72,10 @@ void showProblem(Clip& bank, const Problem& problem, BankSide side) {
   ClipPtr left = bank.child("LeftDoor");
   ClipPtr right = bank.child("RightDoor");
   std::string sign(signLabel(problem.sign));
-  goTo(part(left, "OperatorLeft"), sign);
-  goTo(part(right, "OperatorRight"), sign);
-  goTo(part(left, "BackgroundLeft"), sign);
-  goTo(part(right, "BackgroundRight"), sign);
+  goTo(childOf(left, "OperatorLeft"), sign);
+  goTo(childOf(right, "OperatorRight"), sign);
+  goTo(childOf(left, "BackgroundLeft"), sign);
+  goTo(childOf(right, "BackgroundRight"), sign);
   goTo(left, leftLabel(problem));
   goTo(right, rightLabel(problem));
   publishAnswer(bank, side, answerText(problem));

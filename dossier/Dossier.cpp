@@ -69,21 +69,17 @@ void markTile(platform::Clip& pair, const char* marked, const char* other) {
 
 }  // namespace
 
-platform::TweenSpec moveTo(const ClipPtr& clip, Place place) {
+platform::TweenSpec stepTo(const ClipPtr& clip, Place place) {
   using platform::Prop;
-  return {clip,
-          0.2,
-          {{Prop::X, place.x}, {Prop::Y, place.y}, {Prop::Alpha, place.alpha}},
-          0,
-          platform::Ease::CubicInOut,
-          {}};
+  return tweenTo(clip, 0.2, {{Prop::X, place.x}, {Prop::Y, place.y}, {Prop::Alpha, place.alpha}},
+                 platform::Ease::CubicInOut);
 }
 
 platform::SequencePtr buildSequence(GameRoot& root, Sequence which, bool paused) {
   const auto& row = rowOf(which);
   auto sequence = root.platform().tweens.sequence(paused);
   for (const auto& move : row.moves) {
-    auto step = moveTo((root.*move.clip).get(), move.to);
+    auto step = stepTo((root.*move.clip).get(), move.to);
     move.withPrevious ? sequence->together(std::move(step)) : sequence->then(std::move(step));
   }
   sequence->onComplete([&root, completion = row.completion] { (root.*completion)(); });
@@ -97,8 +93,6 @@ void startFromBeginning(GameRoot& root, platform::SequencePtr& field, Sequence w
 
 }  // namespace dossier
 
-using dossier::part;
-
 void GameRoot::initDossier() {
   for (const auto& pair : dossier::kTabPairs)
     platform().setBehaviour(pair.className, [pair](platform::Clip& clip) {
@@ -109,13 +103,14 @@ void GameRoot::initDossier() {
     });
 
   addFocusRow("MyFile", {[this] {
-                           if (auto flasher = part(DossierRightColumn, "Flasher")) flasher->stop();
+                           if (auto flasher = partAt(DossierRightColumn, "Flasher"))
+                             flasher->stop();
                          },
                          [this] {
                            // Once the name plate has closed the file the music stays off:
                            // the file selection has none.
                            if (myLocalSO) resumeMenuMusic(MyMenuTrackSound);
-                           if (auto flasher = part(DossierRightColumn, "Flasher"))
+                           if (auto flasher = partAt(DossierRightColumn, "Flasher"))
                              flasher->gotoAndPlay(1);
                          }});
 }
@@ -123,7 +118,7 @@ void GameRoot::initDossier() {
 void GameRoot::enterDossier() {
   using dossier::Sequence;
   MyLocation = "MyFile";
-  arm(part(DossierAchievmentsNav, "MyRecords"), "ShowMyRecords",
+  arm(partAt(DossierAchievmentsNav, "MyRecords"), "ShowMyRecords",
       [this](const PressEvent& e) { ShowMyRecords(e); });
   myDossierTimeline = dossier::buildSequence(*this, Sequence::Entrance, true);
   myDossierGearSwitchTimeline = dossier::buildSequence(*this, Sequence::GearSwitch, true);
@@ -131,9 +126,9 @@ void GameRoot::enterDossier() {
   myDossierTimeline->resume();
   UpdateWatchDisplay();
   UpdateUniformDisplay();
-  arm(part(DossierRightColumn, "PrimaryNewMissionButton"), "PrimaryMissionLaunch",
+  arm(partAt(DossierRightColumn, "PrimaryNewMissionButton"), "PrimaryMissionLaunch",
       [this](const PressEvent& e) { PrimaryMissionLaunch(e); });
-  arm(part(DossierRightColumn, "PrimaryTrainingButton"), "PrimaryTrainingLaunch",
+  arm(partAt(DossierRightColumn, "PrimaryTrainingButton"), "PrimaryTrainingLaunch",
       [this](const PressEvent& e) { PrimaryTrainingLaunch(e); });
   showRecordsOperator();
   LookUpTheRecords();

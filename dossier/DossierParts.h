@@ -1,9 +1,10 @@
 #pragma once
 // What the dossier's files share: where its views stand when shown and put away,
-// the three sequences of frame 7, and safe access to the parts of its clips.
+// and the three sequences of frame 7.
 
 #include <string>
 
+#include "shell/ClipHelpers.h"
 #include "shell/GameRoot.h"
 
 namespace game::dossier {
@@ -23,17 +24,12 @@ inline constexpr Place kPanelShown{495, 443, 1};
 inline constexpr Place kPanelAway{411, 443, 0};
 
 // Every step of the dossier's animations: 0.2 seconds, cubic in-out.
-platform::TweenSpec moveTo(const ClipPtr& clip, Place place);
+platform::TweenSpec stepTo(const ClipPtr& clip, Place place);
 
 enum class Sequence { Entrance, GearSwitch, RecordsSwitch };
 platform::SequencePtr buildSequence(GameRoot& root, Sequence which, bool paused);
 // Runs a sequence from its beginning, each step starting from where its clip
 // stands at that moment rather than jumping back to where an earlier run began.
 void startFromBeginning(GameRoot& root, platform::SequencePtr& field, Sequence which);
-
-// The child at `path` below a placed clip; nothing when either is missing.
-inline ClipPtr part(const PlacedClip& holder, const std::string& path) {
-  return holder ? holder->find(path) : nullptr;
-}
 
 }  // namespace game::dossier

@@ -5,8 +5,6 @@
 
 namespace game {
 
-using dossier::part;
-
 namespace {
 
 // The dossier's clips, in the order an exit removes them.
@@ -22,11 +20,11 @@ PlacedClip GameRoot::*const kRemovalOrder[] = {
 
 void GameRoot::tearDownDossier() {
   freezeAnimations();
-  disarm(part(DossierRightColumn, "PrimaryNewMissionButton"), "PrimaryMissionLaunch");
-  disarm(part(DossierRightColumn, "PrimaryTrainingButton"), "PrimaryTrainingLaunch");
+  disarm(partAt(DossierRightColumn, "PrimaryNewMissionButton"), "PrimaryMissionLaunch");
+  disarm(partAt(DossierRightColumn, "PrimaryTrainingButton"), "PrimaryTrainingLaunch");
   disarm(DossierMyFile, "MyFileBackDown");
-  disarm(part(DossierAchievmentsNav, "MyRecords"), "ShowMyRecords");
-  disarm(part(DossierAchievmentsNav, "MyGear"), "ShowMyGear");
+  disarm(partAt(DossierAchievmentsNav, "MyRecords"), "ShowMyRecords");
+  disarm(partAt(DossierAchievmentsNav, "MyGear"), "ShowMyGear");
   disarmOperationButtons();
   disarmGearView();
   for (auto clip : kRemovalOrder) removePlaced(this->*clip);

@@ -5,7 +5,6 @@
 
 namespace game {
 
-using dossier::part;
 using GearKind = GameRoot::GearKind;
 
 namespace {
@@ -81,9 +80,9 @@ bool GameRoot::gearUnlocked(GearKind kind, int item) const {
 
 void GameRoot::ShowMyGear(const PressEvent&) {
   voiceChange(MyGearSound);
-  arm(part(DossierAchievmentsNav, "MyRecords"), "ShowMyRecords",
+  arm(partAt(DossierAchievmentsNav, "MyRecords"), "ShowMyRecords",
       [this](const PressEvent& e) { ShowMyRecords(e); });
-  disarm(part(DossierAchievmentsNav, "MyGear"), "ShowMyGear");
+  disarm(partAt(DossierAchievmentsNav, "MyGear"), "ShowMyGear");
   // The gear view always comes back on the uniforms, and only one sheet is ever shown.
   showGearSheet(GearKind::Uniform);
   if (myDossierRecordsSwitchTimeline) myDossierRecordsSwitchTimeline->pause();
@@ -97,7 +96,7 @@ void GameRoot::ActivateMyGear() {
   bringToFront(DossierGearSheet.get());
   bringToFront(DossierUniformSheet.get());
   bringToFront(DossierTypeofGear.get());
-  arm(part(DossierTypeofGear, "MyWatches"), "DisplayWatchChoices",
+  arm(partAt(DossierTypeofGear, "MyWatches"), "DisplayWatchChoices",
       [this](const PressEvent& e) { DisplayWatchChoices(e); });
   armGearItems();
   showName(DossierMyFile.get(), MyLetter);
@@ -107,16 +106,16 @@ void GameRoot::ActivateMyGear() {
 void GameRoot::armGearItems() {
   for (auto kind : {GearKind::Watch, GearKind::Uniform})
     for (int item = 1; item <= kItems; ++item)
-      arm(part(this->*rowOf(kind).sheet, buttonName(kind, item)), handlerName(kind, item),
+      arm(partAt(this->*rowOf(kind).sheet, buttonName(kind, item)), handlerName(kind, item),
           [this, kind, item](const PressEvent&) { GearButtonDown(kind, item); });
 }
 
 void GameRoot::disarmGearView() {
   for (auto kind : {GearKind::Watch, GearKind::Uniform}) {
     const auto& row = rowOf(kind);
-    disarm(part(DossierTypeofGear, row.tab), row.tabHandler);
+    disarm(partAt(DossierTypeofGear, row.tab), row.tabHandler);
     for (int item = 1; item <= kItems; ++item)
-      disarm(part(this->*row.sheet, buttonName(kind, item)), handlerName(kind, item));
+      disarm(partAt(this->*row.sheet, buttonName(kind, item)), handlerName(kind, item));
   }
 }
 
@@ -127,18 +126,18 @@ void chooseSheet(GameRoot& root, GearKind kind) {
   const auto& mine = rowOf(kind);
   const auto& other = rowOf(otherKind(kind));
   root.playEffect(root.MyChirpSound);
-  auto otherTab = part(root.DossierTypeofGear, other.tab);
+  auto otherTab = partAt(root.DossierTypeofGear, other.tab);
   if (kind == GearKind::Watch)
     root.arm(otherTab, other.tabHandler,
              [&root](const PressEvent& e) { root.DisplayUniformChoices(e); });
   else
     root.arm(otherTab, other.tabHandler,
              [&root](const PressEvent& e) { root.DisplayWatchChoices(e); });
-  root.disarm(part(root.DossierTypeofGear, mine.tab), mine.tabHandler);
+  root.disarm(partAt(root.DossierTypeofGear, mine.tab), mine.tabHandler);
   if (root.DossierTypeofGear) root.DossierTypeofGear->gotoAndStop(mine.markFrame);
   auto sequence = root.platform().tweens.sequence();
-  sequence->then(dossier::moveTo((root.*other.sheet).get(), dossier::kSheetAway));
-  sequence->then(dossier::moveTo((root.*mine.sheet).get(), dossier::kSheetShown));
+  sequence->then(dossier::stepTo((root.*other.sheet).get(), dossier::kSheetAway));
+  sequence->then(dossier::stepTo((root.*mine.sheet).get(), dossier::kSheetShown));
   // The tab pressed decides which sheet is shown, so the tab marked and the sheet
   // shown agree even when both tabs were left armed by an interrupted switch.
   root.showGearSheet(kind);
@@ -170,12 +169,12 @@ void GameRoot::updateGearDisplay(GearKind kind) {
   const auto& row = rowOf(kind);
   const auto& sheet = this->*row.sheet;
   for (int item = 1; item <= kItems; ++item)
-    if (auto button = part(sheet, buttonName(kind, item)))
+    if (auto button = partAt(sheet, buttonName(kind, item)))
       button->gotoAndStop(gearUnlocked(kind, item) ? kAvailable : kLocked);
   // A worn number that is missing or outside 1 to 15 shows as item 1.
   int worn = gearNumber(getVal(MyPlayerNumber + row.keySuffix));
-  if (auto button = part(sheet, buttonName(kind, worn))) button->gotoAndStop(kWorn);
-  if (auto picture = part(DossierRightColumn, row.wornPicture)) picture->gotoAndStop(worn);
+  if (auto button = partAt(sheet, buttonName(kind, worn))) button->gotoAndStop(kWorn);
+  if (auto picture = partAt(DossierRightColumn, row.wornPicture)) picture->gotoAndStop(worn);
 }
 
 void GameRoot::GearButtonDown(GearKind kind, int item) {

@@ -4,8 +4,6 @@
 
 namespace game {
 
-using dossier::part;
-
 namespace {
 
 constexpr int kMissionPlaces = 2;
@@ -37,16 +35,16 @@ const SkillRecord kSkillRecords[] = {
 };
 
 void showSkillRecord(GameRoot& root, const SkillRecord& record) {
-  GameRoot::showDigits(part(root.DossierRecords, record.skill), root.*record.field);
+  GameRoot::showDigits(partAt(root.DossierRecords, record.skill), root.*record.field);
 }
 
 }  // namespace
 
 void GameRoot::ShowMyRecords(const PressEvent&) {
   voiceChange(MyRecordsSound);
-  arm(part(DossierAchievmentsNav, "MyGear"), "ShowMyGear",
+  arm(partAt(DossierAchievmentsNav, "MyGear"), "ShowMyGear",
       [this](const PressEvent& e) { ShowMyGear(e); });
-  disarm(part(DossierAchievmentsNav, "MyRecords"), "ShowMyRecords");
+  disarm(partAt(DossierAchievmentsNav, "MyRecords"), "ShowMyRecords");
   if (myDossierGearSwitchTimeline) myDossierGearSwitchTimeline->pause();
   dossier::startFromBeginning(*this, myDossierRecordsSwitchTimeline,
                               dossier::Sequence::RecordsSwitch);
@@ -63,7 +61,7 @@ void GameRoot::ActivateMyRecords() {
 void GameRoot::armOperationButtons() {
   for (int operation = 1; operation <= static_cast<int>(kOperations.size()); ++operation) {
     std::string button = operationButton(operation);
-    arm(part(MyFileRecordsSelector, button), button + "Down",
+    arm(partAt(MyFileRecordsSelector, button), button + "Down",
         [this, operation](const PressEvent&) { RecordsOperationDown(operation); });
   }
 }
@@ -71,7 +69,7 @@ void GameRoot::armOperationButtons() {
 void GameRoot::disarmOperationButtons() {
   for (int operation = 1; operation <= static_cast<int>(kOperations.size()); ++operation) {
     std::string button = operationButton(operation);
-    disarm(part(MyFileRecordsSelector, button), button + "Down");
+    disarm(partAt(MyFileRecordsSelector, button), button + "Down");
   }
 }
 
@@ -85,9 +83,9 @@ void GameRoot::RecordsOperationDown(int operation) {
 
 void GameRoot::showRecordsOperator() {
   std::string label = "Operator" + MyHighScoreOperator;
-  for (const auto& clip : {MyFileRecordsSelector.get(), part(DossierRecords, "MissionsOperator"),
-                           part(DossierRecords, "TrainingOperator")})
-    if (clip) clip->gotoAndStop(label);
+  for (const auto& clip : {MyFileRecordsSelector.get(), partAt(DossierRecords, "MissionsOperator"),
+                           partAt(DossierRecords, "TrainingOperator")})
+    goTo(clip, label);
 }
 
 void GameRoot::LookUpTheRecords() {
@@ -107,7 +105,8 @@ void GameRoot::LookUpTheRecords() {
 
 void GameRoot::SetMissionRecord(int mission) {
   if (mission < 1 || mission > 15) return;
-  showDigits(part(DossierRecords, "Mission" + std::to_string(mission)), MyLevelRecord[mission - 1]);
+  showDigits(partAt(DossierRecords, "Mission" + std::to_string(mission)),
+             MyLevelRecord[mission - 1]);
 }
 
 void GameRoot::SetEasyRecord() {

@@ -6,8 +6,6 @@
 
 namespace game {
 
-using missions::childOf;
-using missions::moveTo;
 using platform::Ease;
 
 namespace {
@@ -70,7 +68,7 @@ void GameRoot::enterMissionFail() {
   entrance.together(slideIn(FailLabelPreviousB.get(), 515, 49.75));
   entrance.together(slideIn(FailPreviousBase10.get(), 434, 121));
   entrance.then(slideIn(FailPreviousNewMission.get(), 575, 121));
-  entrance.then(moveTo(ReStartMissionButton.get(), 0.5, {166, 583}, Ease::CubicInOut));
+  entrance.then(moveTo(ReStartMissionButton.get(), 0.5, 166, 583, Ease::CubicInOut));
   entrance.then(slideIn(FailPreviousTraining.get(), 1207, 678));
   entrance.then(slideIn(FailLabelIncreaseSkill.get(), 967, 683));
   entrance.onComplete([this] { ActivateFailMenus(); });

@@ -6,9 +6,6 @@
 
 namespace game {
 
-using missions::childOf;
-using missions::fadeTo;
-using missions::moveTo;
 using platform::Ease;
 
 void GameRoot::enterMissionIntro() {
@@ -24,8 +21,8 @@ void GameRoot::enterMissionIntro() {
   intro.then(fadeTo(IntroFace.get(), 0.2, 1, Ease::CubicInOut), 0.75);
   intro.together(fadeTo(IntroEye2.get(), 0.2, 1, Ease::CubicInOut));
   intro.together(fadeTo(IntroEye1.get(), 0.2, 1, Ease::CubicInOut));
-  intro.then(moveTo(IntroEye2.get(), 0.5, {943, 250}, Ease::CubicInOut));
-  intro.together(moveTo(IntroEye1.get(), 0.5, {529, 280}, Ease::CubicInOut));
+  intro.then(moveTo(IntroEye2.get(), 0.5, 943, 250, Ease::CubicInOut));
+  intro.together(moveTo(IntroEye1.get(), 0.5, 529, 280, Ease::CubicInOut));
   intro.onComplete([this] { GameIsOn(); });
   stop();
 }

@@ -14,9 +14,6 @@ using platform::Prop;
 
 constexpr int kMissions = 15;
 
-using missions::childOf;
-using missions::fadeTo;
-using missions::moveTo;
 using Place = missions::Point;
 
 struct MapPlaces {
@@ -67,19 +64,15 @@ ClipPtr levelButton(const GameRoot& root, int mission) {
 }
 
 ClipPtr intelPart(const GameRoot& root, const std::string& path) {
-  return root.IntelBox ? root.IntelBox->find(path) : nullptr;
+  return partAt(root.IntelBox, path);
 }
 
 bool onDisplay(const PlacedClip& clip) {
   return clip && clip->onStage();
 }
 
-void showLabel(const ClipPtr& clip, const std::string& label) {
-  if (clip) clip->gotoAndStop(label);
-}
-
 platform::TweenSpec moveAndScale(const ClipPtr& clip, Place place, double scale) {
-  auto spec = moveTo(clip, kEntranceSeconds, place, Ease::ExpoInOut);
+  auto spec = moveTo(clip, kEntranceSeconds, place.x, place.y, Ease::ExpoInOut);
   spec.to.push_back({Prop::ScaleX, scale});
   spec.to.push_back({Prop::ScaleY, scale});
   return spec;
@@ -112,8 +105,8 @@ void leaveMapBack(GameRoot& root, const char* label) {
 
 void GameRoot::enterMissionMap() {
   MyLocation = "ChooseMission";
-  showLabel(intelPart(*this, "MissionIntel.IntelOperator"), "Operator" + MyMissionOperator);
-  showLabel(intelPart(*this, "IntelBar"), "IntelBar" + MyMissionOperator);
+  goTo(intelPart(*this, "MissionIntel.IntelOperator"), "Operator" + MyMissionOperator);
+  goTo(intelPart(*this, "IntelBar"), "IntelBar" + MyMissionOperator);
 
   const auto& first = kMapPlaces[0];
   myMissionSelectTimeline = platform().tweens.sequence();
@@ -166,8 +159,8 @@ void GameRoot::UpdateLevelLockDisplay() {
   // Built paused at entry; a restart plays it from its start, faded out again.
   if (myIntelTimeline) myIntelTimeline->restart();
   std::string number = std::to_string(MyMissionNumber);
-  showLabel(intelPart(*this, "MissionIntel"), "MissionInfo" + number);
-  showLabel(intelPart(*this, "MissionIntelPhoto"), "MissionPic" + number);
+  goTo(intelPart(*this, "MissionIntel"), "MissionInfo" + number);
+  goTo(intelPart(*this, "MissionIntelPhoto"), "MissionPic" + number);
   PositionMap();
 }
 
@@ -175,8 +168,10 @@ void GameRoot::PositionMap() {
   // Focus can come back after the map's clips have gone with an exit.
   if (!isMission(MyMissionNumber) || !onDisplay(MapMarker) || !onDisplay(TechMap)) return;
   const auto& places = kMapPlaces[MyMissionNumber - 1];
-  platform().tweens.to(moveTo(MapMarker.get(), kMoveSeconds, places.marker, Ease::ExpoInOut));
-  platform().tweens.to(moveTo(TechMap.get(), kMoveSeconds, places.map, Ease::ExpoInOut));
+  platform().tweens.to(
+      moveTo(MapMarker.get(), kMoveSeconds, places.marker.x, places.marker.y, Ease::ExpoInOut));
+  platform().tweens.to(
+      moveTo(TechMap.get(), kMoveSeconds, places.map.x, places.map.y, Ease::ExpoInOut));
 }
 
 void GameRoot::LevelDown(int mission) {

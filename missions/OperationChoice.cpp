@@ -8,7 +8,6 @@ namespace game {
 
 namespace {
 
-using missions::moveTo;
 using platform::Ease;
 using platform::Prop;
 
@@ -73,8 +72,10 @@ void GameRoot::enterOperationChoice() {
 
   myPreviousTimeline = platform().tweens.sequence();
   myPreviousTimeline
-      ->then(moveTo(LabelPrevious.get(), kBackSlideSeconds, kLabelPrevious, Ease::CubicInOut))
-      .together(moveTo(PreviousBase10.get(), kBackSlideSeconds, kPreviousBase10, Ease::CubicInOut));
+      ->then(moveTo(LabelPrevious.get(), kBackSlideSeconds, kLabelPrevious.x, kLabelPrevious.y,
+                    Ease::CubicInOut))
+      .together(moveTo(PreviousBase10.get(), kBackSlideSeconds, kPreviousBase10.x,
+                       kPreviousBase10.y, Ease::CubicInOut));
   myPreviousTimeline->onComplete([this] { ActivatePreviousMenus(); });
 
   stop();

@@ -8,8 +8,6 @@
 
 namespace game {
 
-using missions::fadeTo;
-using missions::moveTo;
 using missions::Point;
 using platform::Ease;
 
@@ -106,13 +104,13 @@ void GameRoot::enterMissionPlay() {
   MyLocation = "PlayingMission";
   myGameArmTimeline = platform().tweens.sequence();
   myGameArmTimeline->then(moveTo(
-      MyArm.get(), 1.0, kArmIn, Ease::ExpoInOut, [this] { StartMissionTimer(); }, 0.5));
+      MyArm.get(), 1.0, kArmIn.x, kArmIn.y, Ease::ExpoInOut, [this] { StartMissionTimer(); }, 0.5));
   dressArm(*this);
   arm(BackButton, "ButtonBackDown", [this](const PressEvent& e) { ButtonBackDown(e); });
   setUpLockPanel(*this);
   placeDoors(*this);
   myGameArmWinTimeline = platform().tweens.sequence(true);
-  myGameArmWinTimeline->then(moveTo(MyArm.get(), 0.75, kArmOut, Ease::ExpoInOut));
+  myGameArmWinTimeline->then(moveTo(MyArm.get(), 0.75, kArmOut.x, kArmOut.y, Ease::ExpoInOut));
   myGameArmWinTimeline->onComplete([this] { StopAndWin(); });
   myExitPic = platform().create("ExitScene" + std::to_string(MyMissionNumber), "myExitPic");
   stop();
@@ -214,9 +212,10 @@ void GameRoot::RunMap() {
     MissionWin();
     return;
   }
-  if (Pulse)
-    platform().tweens.to(
-        moveTo(Pulse.get(), 0.5, layout.locks[static_cast<std::size_t>(opened)], Ease::QuintIn));
+  if (Pulse) {
+    const Point& next = layout.locks[static_cast<std::size_t>(opened)];
+    platform().tweens.to(moveTo(Pulse.get(), 0.5, next.x, next.y, Ease::QuintIn));
+  }
   if (opened == count - 2 && ExitMovieLoader && myExitPic) ExitMovieLoader->addChild(myExitPic);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the mission screens share: child lookup, tween steps spelled out in full,
-// and the tables of the play screen.
+// What the mission screens share: the clip helpers, the tween steps only they
+// take, and the tables of the play screen.
 
 #include <functional>
 #include <string>
@@ -8,7 +8,7 @@
 
 #include "platform/Clip.h"
 #include "platform/Tween.h"
-#include "shell/PlacedClip.h"
+#include "shell/ClipHelpers.h"
 
 namespace game::missions {
 
@@ -16,32 +16,15 @@ struct Point {
   double x, y;
 };
 
-// A child of a placed clip, or null while the clip is not placed.
-inline platform::ClipPtr childOf(const game::PlacedClip& clip, const std::string& name) {
-  return clip ? clip->child(name) : nullptr;
-}
-
-inline platform::TweenSpec moveTo(const platform::ClipPtr& clip, double seconds, Point to,
-                                  platform::Ease ease, std::function<void()> onComplete = {},
-                                  double delay = 0) {
-  using platform::Prop;
-  return {clip, seconds, {{Prop::X, to.x}, {Prop::Y, to.y}}, delay, ease, std::move(onComplete)};
-}
-
 inline platform::TweenSpec moveXTo(const platform::ClipPtr& clip, double seconds, double x,
                                    platform::Ease ease, std::function<void()> onComplete = {}) {
-  return {clip, seconds, {{platform::Prop::X, x}}, 0, ease, std::move(onComplete)};
-}
-
-inline platform::TweenSpec fadeTo(const platform::ClipPtr& clip, double seconds, double alpha,
-                                  platform::Ease ease, std::function<void()> onComplete = {}) {
-  return {clip, seconds, {{platform::Prop::Alpha, alpha}}, 0, ease, std::move(onComplete)};
+  return tweenTo(clip, seconds, {{platform::Prop::X, x}}, ease, std::move(onComplete));
 }
 
 // A step that moves nothing and only takes its time.
 inline platform::TweenSpec waitOn(const platform::ClipPtr& clip, double seconds,
                                   std::function<void()> onComplete) {
-  return {clip, seconds, {}, 0, platform::Ease::Linear, std::move(onComplete)};
+  return tweenTo(clip, seconds, {}, platform::Ease::Linear, std::move(onComplete));
 }
 
 // One lock layout of the play screen: the panel frame that draws its path and the

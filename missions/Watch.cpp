@@ -1,6 +1,7 @@
 // The keypad watch (class WatchSelector_129) on the agent's arm, and the rules by
 // which its digit and Clear keys build MySolution on an answer display.
 
+#include "shell/ClipHelpers.h"
 #include "shell/GameRoot.h"
 
 namespace game {
@@ -114,7 +115,7 @@ void GameRoot::blankEntry(const ClipPtr& display) {
 void GameRoot::setAnswerLight(const ClipPtr& door, const std::string& label) {
   if (!door) return;
   auto left = door->child("LeftDoor");
-  if (auto light = left ? left->child("AccessGranted") : nullptr) light->gotoAndStop(label);
+  goTo(childOf(left, "AccessGranted"), label);
 }
 
 void GameRoot::ButtonDigitDown(int digit, const PressEvent&) {

@@ -7,9 +7,6 @@
 
 namespace game {
 
-using missions::childOf;
-using missions::fadeTo;
-using missions::moveTo;
 using platform::Ease;
 using platform::Prop;
 
@@ -87,7 +84,7 @@ void GameRoot::enterMissionWin() {
                   TriggerSmile();
                 }});
   plusOne.then(fadeTo(Plus1.get(), 0.75, 0, Ease::QuartIn, [this] { IncreaseScore(); }));
-  plusOne.then(moveTo(WinNewMissionButton.get(), 1.0, {166, 583}, Ease::QuartIn));
+  plusOne.then(moveTo(WinNewMissionButton.get(), 1.0, 166, 583, Ease::QuartIn));
   plusOne.onComplete([this] { CongratsMan(); });
   stop();
 }

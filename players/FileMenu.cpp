@@ -2,11 +2,13 @@
 // and the buttons that lead to the settings page, the name keyboard and the portal.
 
 #include "players/PlayersLayout.h"
+#include "shell/ClipHelpers.h"
 #include "shell/GameRoot.h"
 #include "store/Keys.h"
 
 namespace game {
 
+using platform::Ease;
 using platform::Prop;
 
 void GameRoot::initPlayers() {
@@ -24,10 +26,12 @@ void GameRoot::enterFileSelection() {
     myMainMenuTimeline->then(slideIn(playerButton(player), rest.x, rest.y));
   }
   // These two keep their authored height.
-  myMainMenuTimeline->then(clipTween(menuPart("LabelAgentFile"), 0.2,
-                                     {{Prop::X, kAgentFileCaptionX}, {Prop::Alpha, 1}}));
-  myMainMenuTimeline->then(clipTween(menuPart("MainSettingsButton"), 0.2,
-                                     {{Prop::X, kSettingsGroupX}, {Prop::Alpha, 1}}));
+  myMainMenuTimeline->then(tweenTo(menuPart("LabelAgentFile"), 0.2,
+                                   {{Prop::X, kAgentFileCaptionX}, {Prop::Alpha, 1}},
+                                   Ease::CubicInOut));
+  myMainMenuTimeline->then(tweenTo(menuPart("MainSettingsButton"), 0.2,
+                                   {{Prop::X, kSettingsGroupX}, {Prop::Alpha, 1}},
+                                   Ease::CubicInOut));
   myMainMenuTimeline->onComplete([this] { ActivatemyMainMenus(); });
   stop();
 }
@@ -45,7 +49,7 @@ void GameRoot::SetSavedNames() {
   }
   for (int player = 1; player <= 3; ++player)
     platform().tweens.to(
-        clipTween(menuPart(editButtonName(player)), 0.25, {{Prop::Alpha, 1}}, 0.25));
+        fadeTo(menuPart(editButtonName(player)), 0.25, 1, Ease::CubicInOut, {}, 0.25));
   armEditButtons();
 }
 
@@ -104,7 +108,7 @@ void GameRoot::closeFileMenu() {
 }
 
 ClipPtr GameRoot::menuPart(const std::string& path) const {
-  return MainBackground ? MainBackground->find(path) : nullptr;
+  return partAt(MainBackground, path);
 }
 
 ClipPtr GameRoot::playerButton(int player) const {

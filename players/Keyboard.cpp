@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "players/PlayersLayout.h"
+#include "shell/ClipHelpers.h"
 #include "shell/GameRoot.h"
 
 namespace game {
@@ -85,7 +86,7 @@ ClipPtr slidingClip(const GameRoot& root, std::string_view name) {
 }
 
 ClipPtr key(const GameRoot& root, const std::string& name) {
-  return root.MyKeyboard ? root.MyKeyboard->child(name) : nullptr;
+  return childOf(root.MyKeyboard, name);
 }
 
 }  // namespace
@@ -94,12 +95,11 @@ void GameRoot::EditName(int player, const PressEvent&) {
   MyPlayerNumber = playerName(player);
   disarmMenuControls();
   if (auto caption = menuPart("LabelAgentFile")) caption->visible = false;
-  platform().tweens.to(
-      clipTween(playerButton(player), 0.5,
-                {{Prop::X, kEditedPlayerButton.x}, {Prop::Y, kEditedPlayerButton.y}}));
+  platform().tweens.to(moveTo(playerButton(player), 0.5, kEditedPlayerButton.x,
+                              kEditedPlayerButton.y, Ease::CubicInOut));
   for (int other = 1; other <= 3; ++other)
     if (other != player)
-      platform().tweens.to(clipTween(playerButton(other), 0.2, {{Prop::Alpha, 0}}));
+      platform().tweens.to(fadeTo(playerButton(other), 0.2, 0, Ease::CubicInOut));
   ShowKeyboard();
 }
 
@@ -107,8 +107,8 @@ void GameRoot::ShowKeyboard() {
   for (const auto& step : kSlideIn) {
     std::function<void()> done;
     if (step.endsOpening) done = [this] { Activatekeyboard(); };
-    platform().tweens.to(clipTween(slidingClip(*this, step.clip), step.seconds, step.to, step.delay,
-                                   step.ease, done));
+    platform().tweens.to(
+        tweenTo(slidingClip(*this, step.clip), step.seconds, step.to, step.ease, done, step.delay));
   }
   playEffect(MyTwinkleSound);
 }
@@ -167,7 +167,7 @@ void GameRoot::EnterButton(const PressEvent&) {
   disarm(key(*this, "KeyEnter"), "EnterButton");
   for (const auto& step : kSlideOut)
     platform().tweens.to(
-        clipTween(slidingClip(*this, step.clip), step.seconds, step.to, step.delay, step.ease));
+        tweenTo(slidingClip(*this, step.clip), step.seconds, step.to, step.ease, {}, step.delay));
   armMenuControls();
   if (auto caption = menuPart("LabelAgentFile")) caption->visible = true;
   playEffect(MyTwinkleSound);

@@ -3,9 +3,7 @@
 // settings page and the portal page.
 
 #include <array>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/Platform.h"
 #include "store/Keys.h"
@@ -48,14 +46,6 @@ inline std::string editButtonName(int player) {
 }
 inline std::string editHandler(int player) {
   return "EditName" + std::to_string(player);
-}
-
-// An animation of a clip; cubic in-out unless another curve is named.
-inline platform::TweenSpec clipTween(const platform::ClipPtr& clip, double seconds,
-                                     std::vector<platform::PropValue> to, double delay = 0,
-                                     platform::Ease ease = platform::Ease::CubicInOut,
-                                     std::function<void()> onComplete = {}) {
-  return {clip, seconds, std::move(to), delay, ease, std::move(onComplete)};
 }
 
 // A whole name as tile labels, slot 1 to 10.

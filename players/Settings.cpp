@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "players/PlayersLayout.h"
+#include "shell/ClipHelpers.h"
 #include "shell/GameRoot.h"
 
 namespace game {
@@ -119,7 +120,7 @@ void GameRoot::ProceedWithErase(const PressEvent&) {
 }
 
 ClipPtr GameRoot::settingsPart(const std::string& name) const {
-  return SettingsPage ? SettingsPage->child(name) : nullptr;
+  return childOf(SettingsPage, name);
 }
 
 bool GameRoot::isOpenQuestion(const EraseQuestion& question) const {

@@ -13,8 +13,6 @@ namespace game {
 
 using platform::Ease;
 using platform::Prop;
-using training::moveTo;
-using training::partOf;
 
 namespace {
 
@@ -85,7 +83,7 @@ void GameRoot::disarmReferenceTabs() {
 }
 
 ClipPtr GameRoot::referenceTab(const std::string& name) const {
-  return partOf(partOf(ReferenceNav.get(), "ButtonNav"), name);
+  return childOf(childOf(ReferenceNav.get(), "ButtonNav"), name);
 }
 
 void GameRoot::RefPlusDown(const PressEvent&) {
@@ -100,46 +98,47 @@ void GameRoot::openReferenceSheet(int frame) {
   fadeOut(MyVoice, 0.5);
   playEffect(MyTwinkleSound);
   platform().tweens.to(
-      moveTo(ReferenceNav.get(), kNavSlideSeconds, {{Prop::Y, kNavOpenY}}, Ease::ExpoInOut));
-  if (auto buttons = partOf(ReferenceNav.get(), "ButtonNav")) buttons->gotoAndStop(frame);
+      tweenTo(ReferenceNav.get(), kNavSlideSeconds, {{Prop::Y, kNavOpenY}}, Ease::ExpoInOut));
+  if (auto buttons = childOf(ReferenceNav.get(), "ButtonNav")) buttons->gotoAndStop(frame);
   if (ReferenceTables) {
     ReferenceTables->x = kTablesOpenX;
     ReferenceTables->gotoAndStop(frame);
   }
   SetupReferenceSheets();
-  if (auto sheet = partOf(ReferenceTables.get(), "PlusSheet")) sheet->visible = frame == kPlusFrame;
-  if (auto sheet = partOf(ReferenceTables.get(), "MultiplySheet"))
+  if (auto sheet = childOf(ReferenceTables.get(), "PlusSheet"))
+    sheet->visible = frame == kPlusFrame;
+  if (auto sheet = childOf(ReferenceTables.get(), "MultiplySheet"))
     sheet->visible = frame == kMultiplyFrame;
 }
 
 void GameRoot::RefCloseButtonDown(const PressEvent&) {
   playEffect(MyTwinkleSound);
   platform().tweens.to(
-      moveTo(ReferenceNav.get(), kNavSlideSeconds, {{Prop::Y, kNavClosedY}}, Ease::ExpoInOut));
-  if (auto buttons = partOf(ReferenceNav.get(), "ButtonNav")) buttons->gotoAndStop(kClosedFrame);
+      tweenTo(ReferenceNav.get(), kNavSlideSeconds, {{Prop::Y, kNavClosedY}}, Ease::ExpoInOut));
+  if (auto buttons = childOf(ReferenceNav.get(), "ButtonNav")) buttons->gotoAndStop(kClosedFrame);
   if (ReferenceTables) ReferenceTables->x = kTablesClosedX;
   disarmReferenceSheets();
   if (ReferenceTables) ReferenceTables->gotoAndStop(kClosedFrame);
 }
 
 void GameRoot::SetupReferenceSheets() {
-  arm(partOf(ReferenceTables.get(), "CloseButton"), "RefCloseButtonDown",
+  arm(childOf(ReferenceTables.get(), "CloseButton"), "RefCloseButtonDown",
       [this](const PressEvent& e) { RefCloseButtonDown(e); });
   for (int f = 0; f < static_cast<int>(kHeaderFamilies.size()); ++f) {
     const HeaderFamily& family = kHeaderFamilies[f];
-    auto sheet = partOf(ReferenceTables.get(), family.sheet);
+    auto sheet = childOf(ReferenceTables.get(), family.sheet);
     for (int k = 0; k < headerCount(family); ++k)
-      arm(partOf(sheet, family.header + std::to_string(k)), handlerOf(family, k),
+      arm(childOf(sheet, family.header + std::to_string(k)), handlerOf(family, k),
           [this, f, k](const PressEvent&) { ReferenceHeaderDown(f, k); });
   }
 }
 
 void GameRoot::disarmReferenceSheets() {
-  disarm(partOf(ReferenceTables.get(), "CloseButton"), "RefCloseButtonDown");
+  disarm(childOf(ReferenceTables.get(), "CloseButton"), "RefCloseButtonDown");
   for (const HeaderFamily& family : kHeaderFamilies) {
-    auto sheet = partOf(ReferenceTables.get(), family.sheet);
+    auto sheet = childOf(ReferenceTables.get(), family.sheet);
     for (int k = 0; k < headerCount(family); ++k)
-      disarm(partOf(sheet, family.header + std::to_string(k)), handlerOf(family, k));
+      disarm(childOf(sheet, family.header + std::to_string(k)), handlerOf(family, k));
   }
 }
 
@@ -147,13 +146,13 @@ void GameRoot::ReferenceHeaderDown(int f, int k) {
   const HeaderFamily& family = kHeaderFamilies.at(static_cast<std::size_t>(f));
   auto index = static_cast<std::size_t>(k);
   playEffect(MyChirpSound);
-  auto sheet = partOf(ReferenceTables.get(), family.sheet);
-  if (auto strip = partOf(sheet, family.strip)) strip->gotoAndStop(k + 1);
+  auto sheet = childOf(ReferenceTables.get(), family.sheet);
+  if (auto strip = childOf(sheet, family.strip)) strip->gotoAndStop(k + 1);
   auto& tweens = platform().tweens;
-  tweens.to(moveTo(partOf(sheet, family.bar), kHeaderMoveSeconds,
-                   {{family.axis, family.barAt->at(index)}}, Ease::ExpoInOut));
-  tweens.to(moveTo(partOf(sheet, family.indicator), kHeaderMoveSeconds,
-                   {{family.axis, family.indicatorAt->at(index)}}, Ease::ExpoInOut));
+  tweens.to(tweenTo(childOf(sheet, family.bar), kHeaderMoveSeconds,
+                    {{family.axis, family.barAt->at(index)}}, Ease::ExpoInOut));
+  tweens.to(tweenTo(childOf(sheet, family.indicator), kHeaderMoveSeconds,
+                    {{family.axis, family.indicatorAt->at(index)}}, Ease::ExpoInOut));
 }
 
 }  // namespace game

@@ -9,9 +9,6 @@ namespace game {
 
 using platform::Ease;
 using platform::Prop;
-using training::goTo;
-using training::moveTo;
-using training::partOf;
 
 namespace {
 
@@ -72,15 +69,15 @@ constexpr PlacedClip GameRoot::*kSkillPageClips[] = {
 platform::TweenSpec flyInTo(const ClipPtr& clip, double seconds,
                             std::vector<platform::PropValue> to) {
   to.push_back({Prop::Alpha, 1});
-  return moveTo(clip, seconds, std::move(to), Ease::CubicInOut);
+  return tweenTo(clip, seconds, std::move(to), Ease::CubicInOut);
 }
 
 ClipPtr backButtonOf(const PlacedClip& group) {
-  return partOf(group.get(), "TrainingPreviousMyFile");
+  return childOf(group.get(), "TrainingPreviousMyFile");
 }
 
 ClipPtr skillButton(const GameRoot& root, const SkillButton& button) {
-  return partOf(root.SkillSelector.get(), button.name);
+  return childOf(root.SkillSelector.get(), button.name);
 }
 
 }  // namespace
@@ -105,7 +102,7 @@ void GameRoot::enterTrainingRoom() {
 
   myPreviousTrainingTimeline = platform().tweens.sequence();
   myPreviousTrainingTimeline->then(
-      moveTo(TrainingPreviousNav.get(), kBackSlideSeconds, {{Prop::X, kBackX}}, Ease::CubicInOut));
+      tweenTo(TrainingPreviousNav.get(), kBackSlideSeconds, {{Prop::X, kBackX}}, Ease::CubicInOut));
   myPreviousTrainingTimeline->onComplete([this] { ActivatePreviousTrainingMenus(); });
 
   stop();
@@ -169,7 +166,7 @@ void GameRoot::enterTrainingSkill() {
   MyLocation = "TrainingDifficulty";
   startInto(MyVoice, MySelectDifficultySound);
   UpdateBrief();
-  if (auto caption = partOf(StartTrainingButton.get(), "DisplayText"))
+  if (auto caption = childOf(StartTrainingButton.get(), "DisplayText"))
     caption->gotoAndStop(kStartCaptionFrame);
 
   myTrainingSkillTimeline = platform().tweens.sequence();
@@ -209,9 +206,9 @@ void GameRoot::TrainingSkillDown(int skill) {
 
 void GameRoot::UpdateBrief() {
   const ClipPtr& brief = TrainingBrief.get();
-  goTo(partOf(brief, "TrainingOperatorBlack"), "Operator" + MyTrainingOperator);
-  goTo(partOf(brief, "TrainingOperatorWhite"), "IntelBar" + MyTrainingOperator);
-  goTo(partOf(brief, "TrainingBriefCopy"), "Brief" + MyTrainingSkill);
+  goTo(childOf(brief, "TrainingOperatorBlack"), "Operator" + MyTrainingOperator);
+  goTo(childOf(brief, "TrainingOperatorWhite"), "IntelBar" + MyTrainingOperator);
+  goTo(childOf(brief, "TrainingBriefCopy"), "Brief" + MyTrainingSkill);
 }
 
 std::string GameRoot::personalBestKey() const {
@@ -226,7 +223,7 @@ void GameRoot::LookUpTheTrainingRecords() {
 
 void GameRoot::SetTrainingRecord() {
   MyTrainingRecord = training::padToThree(MyTrainingRecord);
-  showDigits(partOf(TrainingBrief.get(), "TrainingRecord"), MyTrainingRecord);
+  showDigits(childOf(TrainingBrief.get(), "TrainingRecord"), MyTrainingRecord);
 }
 
 void GameRoot::StartTrainingButtonDown(const PressEvent&) {
@@ -264,7 +261,7 @@ void GameRoot::TrainingPreviousNavSkillDown(const PressEvent&) {
 
 void GameRoot::leaveSkillPage() {
   disarmReferenceTabs();
-  disarm(partOf(ReferenceTables.get(), "CloseButton"), "RefCloseButtonDown");
+  disarm(childOf(ReferenceTables.get(), "CloseButton"), "RefCloseButtonDown");
   disarm(TrainingOperation, "TrainingOperationDown");
   for (const auto& button : kSkillButtons) disarm(skillButton(*this, button), button.handler);
   disarm(StartTrainingButton, "StartTrainingButtonDown");

@@ -12,11 +12,7 @@ namespace game {
 
 using platform::Ease;
 using platform::Prop;
-using training::fadeTo;
-using training::goTo;
-using training::moveTo;
 using training::padToThree;
-using training::partOf;
 
 namespace {
 
@@ -44,8 +40,8 @@ ClipPtr makeAt(platform::Platform& platform, const std::string& className, const
 // The worn watch (whose frame wires the keypad) and the worn sleeve.
 void dressTrainingArm(GameRoot& root) {
   const ClipPtr& arm = root.MyTrainingArm.get();
-  goTo(partOf(arm, "WatchSelector"), gearNumber(root.getVal(root.MyPlayerNumber + "MyWatch")));
-  goTo(partOf(arm, "ArmUniform"), gearNumber(root.getVal(root.MyPlayerNumber + "MyUniform")));
+  goTo(childOf(arm, "WatchSelector"), gearNumber(root.getVal(root.MyPlayerNumber + "MyWatch")));
+  goTo(childOf(arm, "ArmUniform"), gearNumber(root.getVal(root.MyPlayerNumber + "MyUniform")));
 }
 
 void placeTrainingDoors(GameRoot& root) {
@@ -78,15 +74,15 @@ void GameRoot::enterTrainingRun() {
   goTo(sideBarPart("SkillLevel"), "SkillLevel" + MyTrainingSkill);
   dressTrainingArm(*this);
   myTrainingArmTween = platform().tweens.to(moveTo(
-      MyTrainingArm.get(), kArmSeconds, {{Prop::X, kArmX}, {Prop::Y, kArmY}}, Ease::ExpoInOut,
-      [this] { StartTraining(); }, kArmDelay));
+      MyTrainingArm.get(), kArmSeconds, kArmX, kArmY, Ease::ExpoInOut, [this] { StartTraining(); },
+      kArmDelay));
   placeTrainingDoors(*this);
   LookUpPersonalBestRecord();
   stop();
 }
 
 ClipPtr GameRoot::sideBarPart(const std::string& name) const {
-  return partOf(TrainingSideBar.get(), name);
+  return childOf(TrainingSideBar.get(), name);
 }
 
 void GameRoot::StartTraining() {

@@ -7,8 +7,6 @@
 
 namespace game {
 
-using training::partOf;
-
 namespace {
 
 // Where digit1..digit3 of the run's answer display stand, by the digits shown.
@@ -78,12 +76,12 @@ void GameRoot::addTrainingFocusRows() {
 
   FocusRow skill;
   skill.onDeactivate = [this] {
-    if (auto flasher = partOf(StartTrainingButton.get(), "Flasher")) flasher->stop();
+    if (auto flasher = childOf(StartTrainingButton.get(), "Flasher")) flasher->stop();
     if (myTrainingSkillTimeline) myTrainingSkillTimeline->pause();
   };
   skill.onActivate = [this] {
     resumeMenuMusic(MyMenuTrackSound);
-    if (auto flasher = partOf(StartTrainingButton.get(), "Flasher")) flasher->gotoAndPlay(1);
+    if (auto flasher = childOf(StartTrainingButton.get(), "Flasher")) flasher->gotoAndPlay(1);
     if (myTrainingSkillTimeline) myTrainingSkillTimeline->resume();
   };
   addFocusRow("TrainingDifficulty", std::move(skill));
