@@ -187,24 +187,6 @@ Shown mixedList(const std::string& operation, const std::string& difficulty, cha
   return list;
 }
 
-struct MixedRow {
-  const char* operation;
-  const char* difficulty;
-  std::size_t sideA, sideB;
-};
-
-const MixedRow kMixed[] = {
-    {"AddSubtract", "Easy", 66, 66},
-    {"AddSubtract", "Medium", 144, 144},
-    {"AddSubtract", "Hard", 232, 230},
-    {"MultiplyDivide", "Easy", 86, 85},
-    {"MultiplyDivide", "Medium", 73, 73},
-    {"MultiplyDivide", "Hard", 64, 62},
-    {"All", "Easy", 152, 151},
-    {"All", "Medium", 217, 217},
-    {"All", "Hard", 296, 292},
-};
-
 class MixedBankTest : public ::testing::Test {
  protected:
   void SetUp() override { s.launch(); }
@@ -212,7 +194,8 @@ class MixedBankTest : public ::testing::Test {
 };
 
 TEST_F(MixedBankTest, EveryMixedBankAndItsTwinHoldTheListOfItsRule) {
-  for (const auto& row : kMixed)
+  for (const auto& row : testing_support::kBankSizes) {
+    if (game::operationIndex(row.operation) <= 4) continue;  // the single operations
     for (auto [side, size] : {std::pair{'A', row.sideA}, std::pair{'B', row.sideB}}) {
       Shown expected = mixedList(row.operation, row.difficulty, side);
       std::string name = std::string(row.operation) + row.difficulty + side;
@@ -228,6 +211,7 @@ TEST_F(MixedBankTest, EveryMixedBankAndItsTwinHoldTheListOfItsRule) {
           }
       }
     }
+  }
   for (const auto& line : s.platform().trace.lines()) ADD_FAILURE() << line;
 }
 

@@ -19,36 +19,6 @@ namespace {
 
 constexpr double kJustBelowOne = platform::Random::kBelowOne;
 
-struct FamilyRow {
-  const char* operation;
-  const char* difficulty;
-  int sideA, sideB;
-};
-
-// Every operation and difficulty with the number of problems of each side.
-const FamilyRow kFamily[] = {
-    {"Addition", "Easy", 33, 33},
-    {"Addition", "Medium", 72, 72},
-    {"Addition", "Hard", 116, 115},
-    {"Subtract", "Easy", 33, 33},
-    {"Subtract", "Medium", 72, 72},
-    {"Subtract", "Hard", 116, 115},
-    {"Multiply", "Easy", 46, 46},
-    {"Multiply", "Medium", 36, 37},
-    {"Multiply", "Hard", 32, 31},
-    {"Divide", "Easy", 40, 39},
-    {"Divide", "Medium", 37, 36},
-    {"Divide", "Hard", 32, 31},
-    {"AddSubtract", "Easy", 66, 66},
-    {"AddSubtract", "Medium", 144, 144},
-    {"AddSubtract", "Hard", 232, 230},
-    {"MultiplyDivide", "Easy", 86, 85},
-    {"MultiplyDivide", "Medium", 73, 73},
-    {"MultiplyDivide", "Hard", 64, 62},
-    {"All", "Easy", 152, 151},
-    {"All", "Medium", 217, 217},
-    {"All", "Hard", 296, 292},
-};
 
 class BankTest : public ::testing::Test {
  protected:
@@ -59,7 +29,7 @@ class BankTest : public ::testing::Test {
 
 TEST_F(BankTest, TheFamilyHasEightyFourClassesWithTheirFrameCounts) {
   std::set<std::string> expected;
-  for (const auto& row : kFamily)
+  for (const auto& row : testing_support::kBankSizes)
     for (const char* prefix : {"", "Training"})
       for (auto [side, count] : {std::pair{"A", row.sideA}, std::pair{"B", row.sideB}}) {
         std::string name = std::string(prefix) + row.operation + row.difficulty + side;
@@ -68,8 +38,8 @@ TEST_F(BankTest, TheFamilyHasEightyFourClassesWithTheirFrameCounts) {
         ASSERT_NE(bank, nullptr) << name;
         EXPECT_TRUE(s.platform().hasClass(name)) << name;
         if (!bank->built()) continue;
-        EXPECT_EQ(bank->problems->size(), static_cast<std::size_t>(count)) << name;
-        EXPECT_EQ(makeBank(s, name)->totalFrames(), count + 1) << name;
+        EXPECT_EQ(bank->problems->size(), count) << name;
+        EXPECT_EQ(makeBank(s, name)->totalFrames(), static_cast<int>(count) + 1) << name;
       }
   std::set<std::string> listed;
   for (const auto& bank : game::problemBankClasses()) listed.insert(bank.name);

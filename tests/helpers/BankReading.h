@@ -8,9 +8,42 @@
 
 #include "platform/Platform.h"
 #include "shell/GameRoot.h"
+#include "shell/Types.h"
 #include "tests/helpers/Scenario.h"
 
 namespace testing_support {
+
+// Every operation and difficulty with the number of problems of each side.
+struct BankSize {
+  const char* operation;
+  const char* difficulty;
+  std::size_t sideA, sideB;
+};
+
+// Every operation and difficulty with the number of problems of each side.
+inline const BankSize kBankSizes[] = {
+    {"Addition", "Easy", 33, 33},
+    {"Addition", "Medium", 72, 72},
+    {"Addition", "Hard", 116, 115},
+    {"Subtract", "Easy", 33, 33},
+    {"Subtract", "Medium", 72, 72},
+    {"Subtract", "Hard", 116, 115},
+    {"Multiply", "Easy", 46, 46},
+    {"Multiply", "Medium", 36, 37},
+    {"Multiply", "Hard", 32, 31},
+    {"Divide", "Easy", 40, 39},
+    {"Divide", "Medium", 37, 36},
+    {"Divide", "Hard", 32, 31},
+    {"AddSubtract", "Easy", 66, 66},
+    {"AddSubtract", "Medium", 144, 144},
+    {"AddSubtract", "Hard", 232, 230},
+    {"MultiplyDivide", "Easy", 86, 85},
+    {"MultiplyDivide", "Medium", 73, 73},
+    {"MultiplyDivide", "Hard", 64, 62},
+    {"All", "Easy", 152, 151},
+    {"All", "Medium", 217, 217},
+    {"All", "Hard", 296, 292},
+};
 
 struct ShownProblem {
   std::string sign;  // "mixed" when the four sign and background clips disagree
