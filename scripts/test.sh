@@ -4,7 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
-jobs="$(nproc)"
+# AA_JOBS bounds the build and test parallelism on a shared machine.
+jobs="${AA_JOBS:-$(nproc)}"
 build="${AA_BUILD_DIR:-$root/build}"
 
 cmake -S "$root" -B "$build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
