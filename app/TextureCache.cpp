@@ -1,5 +1,9 @@
 #include "app/TextureCache.h"
 
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
 
 namespace app {
@@ -8,8 +12,8 @@ namespace {
 
 // A texture unused by this many paints in a row is freed.
 constexpr unsigned long kKeepPaints = 120;
-// Font sizes past this are drawn no larger: a huge scale must not make huge surfaces.
-constexpr int kLargestFont = 400;
+// A picture is never rasterized larger than this on either side.
+constexpr int kLargestPicture = 4096;
 
 int wrappedAlign(const std::string& align) {
   if (align == "left") return TTF_WRAPPED_ALIGN_LEFT;
@@ -17,30 +21,25 @@ int wrappedAlign(const std::string& align) {
   return TTF_WRAPPED_ALIGN_CENTER;
 }
 
+bool endsWith(const std::string& s, const char* tail) {
+  std::string t(tail);
+  return s.size() >= t.size() &&
+         std::equal(t.rbegin(), t.rend(), s.rbegin(),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
 }  // namespace
 
+bool isAssetName(const std::string& file) {
+  std::filesystem::path p(file);
+  if (file.empty() || p.is_absolute()) return false;
+  return std::none_of(p.begin(), p.end(), [](const auto& part) { return part == ".."; });
+}
+
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string fontFile, std::string assetFolder)
-    : renderer_(renderer), fontFile_(std::move(fontFile)), assetFolder_(std::move(assetFolder)) {}
+    : renderer_(renderer), assetFolder_(std::move(assetFolder)), fonts_(std::move(fontFile)) {}
 
-TextureCache::~TextureCache() {
-  clear();
-  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
-}
-
-TTF_Font* TextureCache::font(int pixelSize) {
-  if (fontMissing_) return nullptr;
-  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(fontFile_.c_str(), pixelSize);
-  if (!font) {
-    std::cerr << "No font for the texts (" << fontFile_ << "): " << TTF_GetError() << '\n';
-    fontMissing_ = true;
-    return nullptr;
-  }
-  // The stage is drawn at low quality: hard-edged glyphs, no smoothing.
-  TTF_SetFontHinting(font, TTF_HINTING_MONO);
-  fonts_[pixelSize] = font;
-  return font;
-}
+TextureCache::~TextureCache() { clear(); }
 
 Picture TextureCache::lookUp(const std::string& key) {
   auto it = entries_.find(key);
@@ -58,7 +57,7 @@ Picture TextureCache::remember(const std::string& key, SDL_Surface* surface) {
     SDL_FreeSurface(surface);
     if (picture.texture) {
       SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeNearest);
+      SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
     }
   }
   // A failure is remembered too, so that it is not tried again on every paint.
@@ -66,31 +65,46 @@ Picture TextureCache::remember(const std::string& key, SDL_Surface* surface) {
   return picture;
 }
 
-Picture TextureCache::text(const std::string& text, int pixelSize, platform::Color color,
-                           int wrapWidth, const std::string& align) {
-  if (text.empty() || pixelSize < 1) return {};
-  pixelSize = std::min(pixelSize, kLargestFont);
+Picture TextureCache::text(const TextBlock& block, int pixelSize, platform::Color color,
+                           const std::string& align) {
+  if (block.lines.empty() || pixelSize < 1) return {};
+  std::string lines = joinedLines(block);
   std::string key = "t" + std::to_string(pixelSize) + ':' + std::to_string(color.r) + ',' +
-                    std::to_string(color.g) + ',' + std::to_string(color.b) + ':' +
-                    std::to_string(wrapWidth) + ':' + align + ':' + text;
+                    std::to_string(color.g) + ',' + std::to_string(color.b) + ':' + align + ':' +
+                    lines;
   if (entries_.contains(key)) return lookUp(key);
-  TTF_Font* f = font(pixelSize);
+  TTF_Font* f = fonts_.font(pixelSize);
   if (!f) return {};
   TTF_SetFontWrappedAlign(f, wrappedAlign(align));
   SDL_Color c{color.r, color.g, color.b, 255};
-  return remember(key,
-                  TTF_RenderUTF8_Solid_Wrapped(f, text.c_str(), c, static_cast<Uint32>(wrapWidth)));
+  // Wrapped only at the line breaks: the lines are already set.
+  return remember(key, TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), c, 0));
 }
 
-Picture TextureCache::image(const std::string& file) {
-  std::string key = "i" + file;
-  if (entries_.contains(key)) return lookUp(key);
-  // Only names inside the asset folder are read.
-  if (file.find("..") != std::string::npos || file.starts_with('/')) return remember(key, nullptr);
+SDL_Surface* TextureCache::loadPicture(const std::string& file, int w, int h) {
   std::string path = assetFolder_ + "/" + file;
-  SDL_Surface* surface = SDL_LoadBMP(path.c_str());
-  if (!surface) std::cerr << "Image not readable: " << path << '\n';
-  return remember(key, surface);
+  SDL_Surface* surface = nullptr;
+  if (endsWith(file, ".svg")) {
+    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+      surface = IMG_LoadSizedSVG_RW(rw, w, h);
+      SDL_RWclose(rw);
+    }
+  } else {
+    surface = IMG_Load(path.c_str());
+  }
+  if (!surface) std::cerr << "Image not readable: " << path << " (" << IMG_GetError() << ")\n";
+  return surface;
+}
+
+Picture TextureCache::image(const std::string& file, int w, int h) {
+  w = std::clamp(w, 1, kLargestPicture);
+  h = std::clamp(h, 1, kLargestPicture);
+  // An SVG is rasterized for its box; a PNG is one texture whatever its box.
+  bool sized = endsWith(file, ".svg");
+  std::string key = "i" + (sized ? std::to_string(w) + 'x' + std::to_string(h) + ':' : "") + file;
+  if (entries_.contains(key)) return lookUp(key);
+  if (!isAssetName(file)) return remember(key, nullptr);
+  return remember(key, loadPicture(file, w, h));
 }
 
 void TextureCache::endPaint() {

@@ -1,15 +1,16 @@
 #pragma once
-// The textures the stage is drawn with that cost something to make: rendered
-// texts (one font per pixel size) and image files. Entries not used by the last
-// few paints are dropped, so a long session does not grow without bound.
+// The textures the stage is drawn with that cost something to make: set texts
+// (at the pixel size they are shown at) and pictures (SVG rasterized at the size
+// they are drawn at, PNG as the file holds it). Each is made on first use, never
+// ahead; entries not used by the last few paints are dropped, so a long session,
+// or a window resized again and again, does not grow without bound.
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
-#include <map>
 #include <string>
 #include <unordered_map>
 
+#include "app/TextLayout.h"
 #include "platform/Scene.h"
 
 namespace app {
@@ -26,34 +27,38 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // `text` at `pixelSize`, wrapped at `wrapWidth` pixels (0: only at line breaks).
-  // An empty picture when there is nothing to show or no font.
-  Picture text(const std::string& text, int pixelSize, platform::Color color, int wrapWidth,
+  // The lines of `block`, set in `font`; an empty picture when there is nothing to show.
+  Picture text(const TextBlock& block, int pixelSize, platform::Color color,
                const std::string& align);
-  // A BMP file under the asset folder; an empty picture when it cannot be read.
-  Picture image(const std::string& file);
+  // A picture file under the asset folder for a box of `w` x `h` pixels; an empty
+  // picture when it cannot be read.
+  Picture image(const std::string& file, int w, int h);
+
+  FontShelf& fonts() { return fonts_; }
 
   // Marks the end of one paint: entries unused for a while are freed.
   void endPaint();
   // Drops every texture (their contents are lost when the render targets are reset).
   void clear();
+  std::size_t size() const { return entries_.size(); }
 
  private:
   struct Entry {
     Picture picture;
     unsigned long lastUsed = 0;
   };
-  TTF_Font* font(int pixelSize);
   Picture remember(const std::string& key, SDL_Surface* surface);
   Picture lookUp(const std::string& key);
+  SDL_Surface* loadPicture(const std::string& file, int w, int h);
 
   SDL_Renderer* renderer_;
-  std::string fontFile_;
   std::string assetFolder_;
-  bool fontMissing_ = false;
-  std::map<int, TTF_Font*> fonts_;
+  FontShelf fonts_;
   std::unordered_map<std::string, Entry> entries_;
   unsigned long paint_ = 0;
 };
+
+// True for a picture name that stays inside the asset folder: relative, no "..".
+bool isAssetName(const std::string& file);
 
 }  // namespace app

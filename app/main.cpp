@@ -1,6 +1,7 @@
 // agent-arithmetic: the game in one desktop window.
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 
 #include "app/AssetFolder.h"
 #include "app/DesktopWindow.h"
+#include "app/TextLayout.h"
 #include "platform/Platform.h"
 #include "shell/GameRoot.h"
 
@@ -17,7 +19,6 @@ namespace {
 constexpr const char* kTitle = "Agent Arithmetic";
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 std::uint64_t freshSeed() {
   std::random_device device;
@@ -27,8 +28,8 @@ std::uint64_t freshSeed() {
 }
 
 SDL_Renderer* makeRenderer(SDL_Window* window) {
-  if (auto* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE)) return r;
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (auto* r = SDL_CreateRenderer(window, -1, 0)) return r;
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 int runGame(SDL_Window* window, SDL_Renderer* renderer) {
@@ -41,7 +42,7 @@ int runGame(SDL_Window* window, SDL_Renderer* renderer) {
   for (const auto& line : platform.trace.lines()) std::cerr << line << '\n';
   platform.trace.setEcho(true);
 
-  app::DesktopWindow desktop(platform, window, renderer, kFontFile, options.assetFolder);
+  app::DesktopWindow desktop(platform, window, renderer, app::kFontFile, options.assetFolder);
   auto game = game::launchGame(platform);
   desktop.run();
   return 0;
@@ -50,8 +51,8 @@ int runGame(SDL_Window* window, SDL_Renderer* renderer) {
 }  // namespace
 
 int main(int, char**) {
-  // Low render quality: the stretched stage and every picture are scaled without smoothing.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Everything is drawn at the window's own size; a picture scaled on the way is smoothed.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // A few boxes and texts, painted only when they change, need no graphics driver:
   // drawing in software keeps memory and idle load small. SDL_RENDER_DRIVER overrides.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -65,6 +66,9 @@ int main(int, char**) {
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) std::cerr << "No audio (" << SDL_GetError() << ")\n";
   if (TTF_Init() != 0) std::cerr << "No text drawing: " << TTF_GetError() << '\n';
+  // SVG needs no start-up; PNG pictures do.
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+    std::cerr << "No PNG pictures: " << IMG_GetError() << '\n';
 
   SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         kWindowWidth, kWindowHeight, SDL_WINDOW_RESIZABLE);
@@ -79,6 +83,7 @@ int main(int, char**) {
 
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
+  IMG_Quit();
   if (TTF_WasInit()) TTF_Quit();
   SDL_Quit();
   return status;

@@ -2,7 +2,7 @@
 # Installs the Debian packages the game, its tests and its benchmarks need.
 # As root it installs what is missing; otherwise it prints the one line to run.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
           nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
           # the end-to-end test: a virtual display, real pointer events, screenshots
           xvfb xauth xdotool x11-apps x11-utils imagemagick jq)

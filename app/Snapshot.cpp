@@ -1,0 +1,39 @@
+#include "app/Snapshot.h"
+
+#include <SDL_image.h>
+
+#include "app/StagePainter.h"
+
+namespace app {
+
+Snapshot::Snapshot(int w, int h, const std::string& assetFolder) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (renderer_) drawer_ = std::make_unique<ClipDrawer>(renderer_, kFontFile, assetFolder);
+}
+
+Snapshot::~Snapshot() {
+  drawer_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Snapshot::clear(platform::Color color) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void Snapshot::drawStage(const platform::Clip& root, const platform::StageInfo& stage) {
+  clear(stage.background);
+  drawer_->draw(root, stageToOutput(stage, surface_->w, surface_->h));
+  drawer_->endPaint();
+}
+
+bool Snapshot::savePng(const std::string& file) const {
+  SDL_RenderFlush(renderer_);
+  return IMG_SavePNG(surface_, file.c_str()) == 0;
+}
+
+}  // namespace app

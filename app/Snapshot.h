@@ -1,0 +1,35 @@
+#pragma once
+// Drawing without a window: SDL's software renderer on a surface, written out as
+// PNG. The gallery and the layout check see exactly what the window would draw.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "app/ClipDrawer.h"
+
+namespace app {
+
+class Snapshot {
+ public:
+  Snapshot(int w, int h, const std::string& assetFolder);
+  ~Snapshot();
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+
+  bool ok() const { return renderer_ != nullptr; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  ClipDrawer& drawer() { return *drawer_; }
+  void clear(platform::Color color);
+  // A display tree at the stage's size scaled to the whole surface.
+  void drawStage(const platform::Clip& root, const platform::StageInfo& stage);
+  bool savePng(const std::string& file) const;
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<ClipDrawer> drawer_;
+};
+
+}  // namespace app

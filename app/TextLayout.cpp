@@ -1,0 +1,91 @@
+#include "app/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace app {
+
+namespace {
+
+int widthOf(TTF_Font* font, const std::string& text) {
+  int w = 0, h = 0;
+  if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+std::vector<std::string_view> split(std::string_view text, char at) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = text.find(at, start);
+    parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return parts;
+}
+
+// One paragraph (no line breaks) filled greedily into lines.
+void setParagraph(TTF_Font* font, std::string_view paragraph, int wrapWidth, TextBlock& block) {
+  std::string line;
+  for (std::string_view word : split(paragraph, ' ')) {
+    if (word.empty()) continue;
+    std::string candidate = line.empty() ? std::string(word) : line + ' ' + std::string(word);
+    if (wrapWidth > 0 && !line.empty() && widthOf(font, candidate) > wrapWidth) {
+      block.lines.push_back(line);
+      line = std::string(word);
+    } else {
+      line = candidate;
+    }
+    if (wrapWidth > 0 && widthOf(font, std::string(word)) > wrapWidth) block.wordTooWide = true;
+  }
+  block.lines.push_back(line);
+}
+
+}  // namespace
+
+FontShelf::~FontShelf() {
+  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+}
+
+TTF_Font* FontShelf::font(int pixelSize) {
+  if (missing_ || pixelSize < 1) return nullptr;
+  pixelSize = std::min(pixelSize, kLargestFont);
+  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+  if (!font) {
+    std::cerr << "No font for the texts (" << fontFile_ << "): " << TTF_GetError() << '\n';
+    missing_ = true;
+    return nullptr;
+  }
+  // Outlines as drawn, smoothed: letters keep their strokes at every size.
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  fonts_[pixelSize] = font;
+  return font;
+}
+
+TextBlock setText(TTF_Font* font, std::string_view text, int wrapWidth) {
+  TextBlock block;
+  if (!font || text.empty()) return block;
+  for (std::string_view paragraph : split(text, '\n')) setParagraph(font, paragraph, wrapWidth, block);
+  for (const auto& line : block.lines) block.width = std::max(block.width, widthOf(font, line));
+  int lines = static_cast<int>(block.lines.size());
+  block.height = TTF_FontHeight(font) + (lines - 1) * TTF_FontLineSkip(font);
+  return block;
+}
+
+std::string joinedLines(const TextBlock& block) {
+  std::string out;
+  for (const auto& line : block.lines) {
+    if (!out.empty()) out += '\n';
+    out += line.empty() ? " " : line;
+  }
+  return out;
+}
+
+int fontPixelSize(const platform::Look& look, double scaleY) {
+  return std::min(kLargestFont, static_cast<int>(std::lround(look.textSize * std::abs(scaleY))));
+}
+
+}  // namespace app

@@ -1,0 +1,64 @@
+#pragma once
+// How a caption is set: broken into lines at spaces only (a word is never split),
+// measured with the font it is drawn with. The painter draws what this sets, and
+// the layout check judges the same lines, so what passes the check is what shows.
+
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Scene.h"
+
+namespace app {
+
+// The one typeface of the game, bold.
+inline constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// Inner margin of left- and right-aligned text, in stage units.
+inline constexpr double kTextMargin = 4;
+// Width of a box's outline, in stage units.
+inline constexpr double kLineWidth = 2;
+// Room a text keeps from each side of a box drawn with an outline: the line and
+// one unit of air, so that no letter touches the border.
+inline constexpr double kBorderClearance = kLineWidth + 1;
+
+// Open fonts, one per pixel size, closed with the shelf.
+class FontShelf {
+ public:
+  explicit FontShelf(std::string fontFile = kFontFile) : fontFile_(std::move(fontFile)) {}
+  ~FontShelf();
+  FontShelf(const FontShelf&) = delete;
+  FontShelf& operator=(const FontShelf&) = delete;
+  // Null when the font file cannot be read (said once on standard error).
+  TTF_Font* font(int pixelSize);
+
+ private:
+  std::string fontFile_;
+  bool missing_ = false;
+  std::map<int, TTF_Font*> fonts_;
+};
+
+struct TextBlock {
+  std::vector<std::string> lines;
+  int width = 0;   // of the widest line, in pixels
+  int height = 0;  // of all lines
+  bool wordTooWide = false;  // some word alone is wider than the wrap width
+};
+
+// `text` set in `font`, broken at spaces to lines no wider than `wrapWidth`
+// pixels where the words allow (0: only at line breaks).
+TextBlock setText(TTF_Font* font, std::string_view text, int wrapWidth);
+
+// The lines joined with line breaks, as the wrapping renderer draws them.
+std::string joinedLines(const TextBlock& block);
+
+// The pixel size a look's text is drawn at under a vertical scale.
+int fontPixelSize(const platform::Look& look, double scaleY);
+
+// The largest font size drawn: a huge scale must not make huge surfaces.
+inline constexpr int kLargestFont = 400;
+
+}  // namespace app

@@ -1,0 +1,169 @@
+// The layout of every screen, measured with the fonts and the text setting the
+// window draws with: every class on every frame by itself, then each screen at
+// rest with the longest texts the game sets at run time on it.
+
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/LayoutCheck.h"
+#include "app/Snapshot.h"
+#include "store/Keys.h"
+#include "tests/helpers/MissionPlaySteps.h"
+#include "tests/helpers/PlayersSteps.h"
+#include "tests/helpers/Scenario.h"
+#include "tests/helpers/Soak.h"
+#include "tests/helpers/TrainingSteps.h"
+
+namespace {
+
+using namespace testing_support;
+using players_steps::writeNameFile;
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& line : lines) out += "\n  " + line;
+  return out;
+}
+
+class Layout : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
+  app::FontShelf fonts;
+};
+
+// ---- every class on every frame, by itself ----
+
+TEST_F(Layout, EveryClassOnEveryFrameSetsItsTextsBetweenWordsAndWithinTheirBoxes) {
+  auto folder = std::filesystem::temp_directory_path() / "aa-layout-classes";
+  platform::PlatformOptions options;
+  options.assetFolder = AA_ASSET_DIR;
+  options.dataFolder = folder;
+  platform::Platform platform(options);
+  ASSERT_GT(platform.scenes.classes().size(), 100u);
+  std::vector<std::string> problems;
+  auto add = [&](const std::vector<std::string>& found) {
+    for (const auto& p : found)
+      if (std::find(problems.begin(), problems.end(), p) == problems.end()) problems.push_back(p);
+  };
+  for (const auto& [name, def] : platform.scenes.classes()) {
+    if (name == "GameRoot") continue;  // its frames are the screens, judged below
+    auto clip = platform.create(name);
+    for (int frame = 1; frame <= def.frames; ++frame) {
+      clip->gotoAndStop(frame);
+      add(app::textProblems(fonts, *clip));
+    }
+  }
+  std::filesystem::remove_all(folder);
+  EXPECT_TRUE(problems.empty()) << problems.size() << " problems:" << joined(problems);
+}
+
+// ---- each screen at rest ----
+
+// A name of ten of the widest letter.
+void widestNames(Scenario& s) {
+  nlohmann::ordered_json values;
+  for (int player = 1; player <= 3; ++player)
+    for (int slot = 1; slot <= 10; ++slot)
+      values["Player" + std::to_string(player) + "Letter" + std::to_string(slot)] = "LetterW";
+  writeNameFile(s, values);
+}
+
+void menu(Scenario& s) {
+  widestNames(s);
+  s.toFileSelection();
+}
+
+void pressed(Scenario& s, std::initializer_list<const char*> handlers) {
+  for (const char* handler : handlers) ASSERT_TRUE(pressHandler(s, handler, 10)) << handler;
+}
+
+// A store of three-digit training bests and win counts, the widest the displays show.
+void bigRecords(Scenario& s) {
+  auto& store = *s.root().myLocalSO;
+  for (const auto& suffix : game::playerKeySuffixes())
+    if (suffix != "MyWatch" && suffix != "MyUniform") store.set("Player1" + suffix, 99);
+  for (const char* skill : {"Easy", "Medium", "Hard"})
+    store.set(std::string("Player1Addition") + skill, 888);
+}
+
+void dossier(Scenario& s) {
+  menu(s);
+  s.toDossier();
+}
+
+void winWithLongestUnlock(Scenario& s) {
+  loadPlayer(s);
+  toCountdown(s, "MultiplyDivide", 5);
+  while (s.root().MyLocks > 0) {
+    answerRight(s);
+    s.advance(0.75);
+  }
+  ASSERT_TRUE(s.advanceUntil([&] { return s.frame() == 14; }, 2));
+}
+
+struct ScreenCase {
+  const char* name;
+  std::function<void(Scenario&)> reach;
+};
+
+const ScreenCase kScreens[] = {
+    {"file selection", menu},
+    {"name keyboard", [](Scenario& s) { menu(s); pressed(s, {"EditName1"}); }},
+    {"settings page", [](Scenario& s) { menu(s); pressed(s, {"ActivateSettings"}); }},
+    {"portal page", [](Scenario& s) { menu(s); pressed(s, {"ActivateAmbervanePortal"}); }},
+    {"dossier gear", dossier},
+    {"dossier watches", [](Scenario& s) { dossier(s); pressed(s, {"DisplayWatchChoices"}); }},
+    {"dossier records", [](Scenario& s) { dossier(s); bigRecords(s); pressed(s, {"ShowMyRecords"}); }},
+    {"operation choice", [](Scenario& s) { dossier(s); pressed(s, {"PrimaryMissionLaunch"}); }},
+    {"mission map", [](Scenario& s) {
+       dossier(s);
+       pressed(s, {"PrimaryMissionLaunch", "OperatorMultiplyDivideDown", "Level1Down"});
+     }},
+    {"mission intro", [](Scenario& s) { loadPlayer(s); startMission(s, "MultiplyDivide", 15); s.advance(1); }},
+    {"mission play, 23 locks", [](Scenario& s) { loadPlayer(s); toCountdown(s, "Addition", 5); }},
+    {"mission fail", [](Scenario& s) { loadPlayer(s); toCountdown(s, "MultiplyDivide", 15); s.advance(62); }},
+    {"mission win", winWithLongestUnlock},
+    {"training room", [](Scenario& s) { toTrainingRoom(s); }},
+    {"training skill page", [](Scenario& s) { toTrainingRoom(s); toSkillPage(s, "MultiplyDivide"); }},
+    {"training run", [](Scenario& s) {
+       toTrainingRoom(s);
+       bigRecords(s);
+       toSkillPage(s, "Addition");
+       toRun(s, "Easy");
+     }},
+    {"training answer shown", [](Scenario& s) {
+       toAnswering(s);
+       pressed(s, {"ShowAnswerButtonDown"});
+     }},
+    {"addition table", [](Scenario& s) { toTrainingRoom(s); s.advance(2); ASSERT_TRUE(s.press("ReferenceNav.ButtonNav.NavPlus")); }},
+    {"multiplication table", [](Scenario& s) { toTrainingRoom(s); s.advance(2); ASSERT_TRUE(s.press("ReferenceNav.ButtonNav.NavMultiply")); }},
+};
+
+TEST_F(Layout, EveryScreenAtRestKeepsItsTextsInTheirBoxesOnTheStageAndOffOtherControls) {
+  for (const auto& screen : kScreens) {
+    SCOPED_TRACE(screen.name);
+    Scenario s;
+    screen.reach(s);
+    if (HasFatalFailure()) return;
+    s.advance(4);
+    auto problems = app::screenProblems(fonts, *s.platform().root(), s.platform().scenes.stage());
+    // AA_LAYOUT_SHOTS names a folder for a picture of each screen, as judged.
+    if (const char* shots = std::getenv("AA_LAYOUT_SHOTS")) {
+      app::Snapshot shot(1280, 720, AA_ASSET_DIR);
+      shot.drawStage(*s.platform().root(), s.platform().scenes.stage());
+      shot.savePng(std::string(shots) + "/" + screen.name + ".png");
+    }
+    EXPECT_TRUE(problems.empty()) << screen.name << ": " << problems.size()
+                                  << " problems:" << joined(problems);
+  }
+}
+
+}  // namespace
