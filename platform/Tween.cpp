@@ -90,8 +90,13 @@ void Tween::takeOver(Prop prop) {
   }
   if (!anyLeft && !channels_.empty()) {
     ended_ = true;
-    if (!insideSequence_) finishQuietly();
+    if (!sequence_) finishQuietly();
   }
+}
+
+const Animation& Tween::owner() const {
+  if (sequence_) return *sequence_;
+  return *this;
 }
 
 bool Tween::renderAt(Micros t) {
@@ -150,7 +155,7 @@ void Tween::dropFor(const Animatable* target) {
   if (!mine || mine.get() != target) return;
   ended_ = true;
   for (auto& c : channels_) c.active = false;
-  if (!insideSequence_) finishQuietly();
+  if (!sequence_) finishQuietly();
 }
 
 // ---- Sequence ----
@@ -163,7 +168,7 @@ Sequence& Sequence::together(TweenSpec step) { return addStep(std::move(step), l
 
 Sequence& Sequence::addStep(TweenSpec step, Micros start) {
   auto tween = TweenPtr(new Tween(*tweener_, std::move(step)));
-  tween->insideSequence_ = true;
+  tween->sequence_ = this;
   steps_.push_back(Step{tween, start});
   lastStart_ = start;
   end_ = std::max(end_, start + tween->totalDuration());
@@ -220,6 +225,8 @@ void Sequence::dropFor(const Animatable* target) {
 
 void Tweener::add(AnimationPtr a) {
   a->lastUpdate_ = clock_.now();
+  // A restart counts as a new start: it wins over what was made before it.
+  a->serial_ = ++lastSerial_;
   // A restart from inside a completion finds its animation still on the list.
   if (std::find(active_.begin(), active_.end(), a) == active_.end())
     active_.push_back(std::move(a));
@@ -227,10 +234,10 @@ void Tweener::add(AnimationPtr a) {
 
 TweenPtr Tweener::to(TweenSpec spec) {
   auto tween = TweenPtr(new Tween(*this, std::move(spec)));
+  add(tween);
   // With no delay it starts now: an older tween of the same properties must not get
   // to finish (and complete) on the tick before this one first renders.
   if (tween->delay_ <= 0) claim(*tween);
-  add(tween);
   return tween;
 }
 
@@ -242,14 +249,15 @@ SequencePtr Tweener::sequence(bool paused) {
 }
 
 void Tweener::claim(Tween& starting) {
+  const Animation& mine = starting.owner();
   auto takeFrom = [&](Tween& other) {
-    if (&other == &starting || !other.started_ || other.ended_) return;
-    if (!sameTarget(other.target_, starting.target_)) return;
+    if (other.ended_ || !sameTarget(other.target_, starting.target_)) return;
     for (const auto& c : starting.channels_)
       if (c.active && other.hasProp(c.prop)) other.takeOver(c.prop);
   };
   for (const auto& a : active_) {
-    if (a->paused_ || a->frozen_ || a->finished_) continue;
+    // Only older ones give way; a held one too, or it would win again on its return.
+    if (a.get() == &mine || a->serial_ > mine.serial_ || a->frozen_ || a->finished_) continue;
     if (auto* tween = dynamic_cast<Tween*>(a.get())) {
       takeFrom(*tween);
     } else if (auto* seq = dynamic_cast<Sequence*>(a.get())) {

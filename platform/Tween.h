@@ -6,6 +6,7 @@
 // Targets are held weakly: a clip or playback that goes away mid-tween is simply
 // no longer moved.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,7 @@ struct TweenSpec {
 };
 
 class Tweener;
+class Sequence;
 
 // Common state of everything on the animation clock.
 class Animation : public std::enable_shared_from_this<Animation> {
@@ -70,6 +72,9 @@ class Animation : public std::enable_shared_from_this<Animation> {
   void finishQuietly();
 
   Tweener* tweener_;
+  // Order of (re)starting on the clock: of two animations of one property, the one
+  // with the higher number is the newer and wins it.
+  std::uint64_t serial_ = 0;
   // Counts restarts, so that completions running on one tick can tell that one of
   // them sent the animation back to its start.
   unsigned runs_ = 0;
@@ -103,6 +108,8 @@ class Tween : public Animation {
   void restoreStart();
   void resetProgress();
   void takeOver(Prop prop);
+  // The animation this tween belongs to on the clock: its sequence, or itself.
+  const Animation& owner() const;
 
   struct Channel {
     Prop prop;
@@ -118,7 +125,7 @@ class Tween : public Animation {
   std::function<void()> onComplete_;
   bool started_ = false;
   bool ended_ = false;
-  bool insideSequence_ = false;
+  const Sequence* sequence_ = nullptr;  // the sequence it is a step of, if any
 };
 
 using TweenPtr = std::shared_ptr<Tween>;
@@ -172,8 +179,10 @@ class Tweener {
  public:
   explicit Tweener(Clock& clock) : clock_(clock) {}
 
-  // A tween with no delay takes over the properties it changes at once; one with a
-  // delay when the delay ends.
+  // A tween takes the properties it changes over from every older animation of them
+  // on its target (running, held or still waiting for its delay), never from a step
+  // of its own sequence: one with no delay at once, one with a delay when the delay
+  // ends. An animation left with no property ends without its completion.
   TweenPtr to(TweenSpec spec);
   SequencePtr sequence(bool paused = false);
   // Everything of `target` ends now, without completions.
@@ -192,6 +201,7 @@ class Tweener {
   void add(AnimationPtr a);
   void claim(Tween& starting);
   Clock& clock_;
+  std::uint64_t lastSerial_ = 0;
   std::vector<AnimationPtr> active_;
   std::vector<AnimationPtr> updating_;  // update()'s copy of active_, kept for its capacity
 };

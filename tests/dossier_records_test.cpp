@@ -217,6 +217,24 @@ TEST(DossierRecords, RecordsPressedDuringTheEntranceEndsInTheRecordsView) {
   expectRecordsViewArmed(s);
 }
 
+TEST(DossierRecords, RecordsTappedAtAnyPointOfTheEntranceEndsWithTheGearViewHidden) {
+  // The entrance's later step, still waiting when the tab is pressed, must not bring
+  // the uniform sheet back beside the records panel.
+  for (double pressAfter : {0.0, 0.05, 0.15, 0.25, 0.35, 0.5}) {
+    SCOPED_TRACE(pressAfter);
+    Scenario s;
+    s.launch();
+    loadPlayer(s);
+    s.advance(pressAfter);
+    ASSERT_TRUE(s.tap("DossierAchievmentsNav.MyRecords"));
+    s.advance(2);
+    expectAt(s, "DossierUniformSheet", 460, 615, 0);
+    expectAt(s, "DossierTypeofGear", 467, 238, 0);
+    expectAt(s, "DossierRecords", 495, 443, 1);
+    expectRecordsViewArmed(s);
+  }
+}
+
 TEST(DossierRecords, GearPressedDuringTheSwitchToRecordsNeverArmsTheRecordsView) {
   Scenario s;
   openDossier(s);

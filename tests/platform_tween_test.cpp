@@ -302,6 +302,93 @@ TEST(TweenCases, ATakeoverComesWhenTheNewerTweenStarts) {
   }
 }
 
+TEST(TweenCases, ANewerAnimationWinsOverEveryOlderOneOfTheSameProperty) {
+  struct Reading {
+    double at, x;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Stage&)> play;
+    std::vector<Reading> readings;
+    Log expected;
+  };
+  const Case cases[] = {
+      {"an older one still in its delay never moves it",
+       [](Stage& t) {
+         t.p.tweens.to(t.move(0.5, {{Prop::X, 100}}, "older", 0.3));
+         t.advanceTo(0.1);
+         t.p.tweens.to(t.move(0.4, {{Prop::X, 0}}, "newer"));
+       },
+       {{0.5, 0}, {1.0, 0}},
+       {"newer@500"}},
+      {"both waiting: the newer one starts first and the older never starts",
+       [](Stage& t) {
+         t.p.tweens.to(t.move(0.5, {{Prop::X, 100}}, "older", 0.6));
+         t.p.tweens.to(t.move(0.2, {{Prop::X, 10}}, "newer", 0.2));
+       },
+       {{0.4, 10}, {0.8, 10}, {1.5, 10}},
+       {"newer@400"}},
+      {"an older one that starts first moves until the newer one starts",
+       [](Stage& t) {
+         t.p.tweens.to(t.move(1.0, {{Prop::X, 100}}, "older", 0.2));
+         t.p.tweens.to(t.move(0.5, {{Prop::X, 0}}, "newer", 0.5));
+       },
+       {{0.4, 20}, {0.5, 30}, {0.7, 18}},
+       {"newer@1000"}},
+      {"a waiting step of an older sequence gives the property up; the sequence still completes",
+       [](Stage& t) {
+         auto seq = t.p.tweens.sequence();
+         seq->then(t.move(0.2, {{Prop::Y, 1}}, "first"));
+         seq->then(t.move(0.3, {{Prop::X, 100}}, "second"));
+         seq->onComplete(t.note("sequence"));
+         t.advanceTo(0.1);
+         t.p.tweens.to(t.move(0.2, {{Prop::X, 50}}, "newer"));
+       },
+       {{0.3, 50}, {0.5, 50}},
+       {"first@200", "newer@300", "sequence@500"}},
+      {"a held one gives it up, and stays without it when it plays on",
+       [](Stage& t) {
+         auto older = t.p.tweens.to(t.move(1.0, {{Prop::X, 100}, {Prop::Y, 100}}, "older"));
+         t.advanceTo(0.2);
+         older->pause();
+         t.p.tweens.to(t.move(0.2, {{Prop::X, 0}}, "newer"));
+         t.advanceTo(0.5);
+         older->resume();
+       },
+       {{0.6, 0}, {1.5, 0}},
+       {"newer@400", "older@1300"}},
+      {"steps of one sequence never take a property from each other",
+       [](Stage& t) {
+         auto seq = t.p.tweens.sequence();
+         seq->then(t.move(1.0, {{Prop::X, 100}}, "long"));
+         seq->together(t.move(0.2, {{Prop::X, 0}}, "short", 0.5));
+       },
+       {{1.0, 100}},
+       {"short@700", "long@1000"}},
+      {"a restart makes an animation the newest",
+       [](Stage& t) {
+         auto first = t.p.tweens.to(t.move(0.2, {{Prop::X, 100}}, "first", 0.1));
+         t.advanceTo(0.35);
+         t.p.tweens.to(t.move(0.5, {{Prop::X, 50}}, "second", 0.4));
+         t.advanceTo(0.4);
+         first->restart();
+       },
+       {{0.6, 50}, {1.0, 100}, {1.5, 100}},
+       {"first@300", "first@700"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage t;
+    c.play(t);
+    for (const auto& r : c.readings) {
+      t.advanceTo(r.at);
+      EXPECT_NEAR(t.x(), r.x, 1e-9) << "at " << r.at;
+    }
+    t.advanceTo(3.0);
+    EXPECT_EQ(t.log, c.expected);
+  }
+}
+
 TEST_F(TweenTest, KillingTheTweensOfOneTargetDropsThemAndTheirCompletions) {
   auto other = std::make_shared<Probe>();
   p.tweens.to(move(1.0, {{Prop::X, 100}}, "single"));

@@ -168,6 +168,25 @@ TEST(NameKeyboard, AnEditDuringTheSlideOutReopensForThatPlayerAndArmsTheKeysAfte
   EXPECT_EQ(savedName(s, 1), nameTiles("PLAYER"));
 }
 
+TEST(NameKeyboard, AnEditPressedAsTheMenuIsArmedLeavesEveryEditButtonHiddenUnderTheKeyboard) {
+  // The menu fades its edit buttons in after a quarter of a second; a press before
+  // or during that fade must not have them come back over the keyboard.
+  for (double pressAfter : {0.0, 0.1, 0.2, 0.3, 0.6}) {
+    SCOPED_TRACE(pressAfter);
+    Scenario s;
+    toMenuEntry(s);
+    auto& r = s.root();
+    ASSERT_TRUE(s.advanceUntil([&] { return r.menuPart("Player2Edit")->hasPress("EditName2"); }, 3));
+    s.advance(pressAfter);
+    ASSERT_TRUE(s.tap(editPath(2)));
+    s.advance(2);
+    for (int player = 1; player <= 3; ++player)
+      EXPECT_DOUBLE_EQ(r.menuPart("Player" + std::to_string(player) + "Edit")->alpha, 0) << player;
+    EXPECT_TRUE(s.tap("MyKeyboard.KeyK"));
+    EXPECT_EQ(savedName(s, 2), nameTiles("PLAYERK"));
+  }
+}
+
 TEST(NameKeyboard, WhatWasTypedSurvivesTheEndOfTheApplication) {
   Scenario s;
   s.toFileSelection();

@@ -94,6 +94,23 @@ bool Scenario::advanceUntil(const std::function<bool()>& done, double maxSeconds
 
 bool Scenario::press(const std::string& path) { return platform_->pressPath(path); }
 
+std::optional<std::pair<double, double>> Scenario::stagePointOf(const std::string& path) const {
+  auto clip = root_ ? root_->find(path) : nullptr;
+  const platform::Look* look = clip ? clip->look() : nullptr;
+  if (!look || !look->box) return std::nullopt;
+  double x = look->box->x + look->box->w / 2, y = look->box->y + look->box->h / 2;
+  for (const platform::Clip* c = clip.get(); c; c = c->parent()) {
+    x = c->x + c->scaleX * x;
+    y = c->y + c->scaleY * y;
+  }
+  return std::make_pair(x, y);
+}
+
+bool Scenario::tap(const std::string& path) {
+  auto point = stagePointOf(path);
+  return point && platform_->pressAt(point->first, point->second);
+}
+
 Scenario& Scenario::loseFocus() {
   platform_->deactivate();
   return *this;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -43,6 +45,12 @@ class Scenario {
   // Advances in frame steps until `done` holds; false when `maxSeconds` passed first.
   bool advanceUntil(const std::function<bool()>& done, double maxSeconds = 30);
   bool press(const std::string& path);
+  // Presses as a pointer does: at the middle of the clip's box on the stage, through
+  // the hit test, so that whatever is drawn in front of the clip there takes the
+  // press. False when no handler ran, or the clip is missing or has no box.
+  bool tap(const std::string& path);
+  // The middle of the box of the clip at `path` on the stage, if it has one.
+  std::optional<std::pair<double, double>> stagePointOf(const std::string& path) const;
   Scenario& loseFocus();
   Scenario& regainFocus();
 
