@@ -86,7 +86,11 @@ void syncFolder(const fs::path& folder) {
 int replaceAtomically(const fs::path& file, const std::string& text) {
   fs::path tmp = file;
   tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Whatever stands under the temporary name (left by a crash, or a planted link)
+  // goes first: unlink takes a link itself, never what it points to. The new file
+  // is then made afresh and refuses to follow or reuse anything put there since.
+  ::unlink(tmp.c_str());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
   int error = 0;
   if (!writeAll(fd, text) || ::fsync(fd) != 0) error = errno;

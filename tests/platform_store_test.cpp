@@ -308,6 +308,41 @@ TEST_F(StoreTest, ASaveIntoAFolderThatIsNotWritableKeepsTheOldFile) {
       [&] { fs::permissions(folder, fs::perms::owner_all); });
 }
 
+TEST(StoreCases, ASaveNeverWritesThroughALinkPlantedInTheDataFolder) {
+  struct Case {
+    const char* what;
+    const char* linkName;  // planted in the data folder, pointing outside it
+    bool targetExists;
+  };
+  const Case cases[] = {
+      {"the temporary name, to a file", "Kept.json.tmp", true},
+      {"the temporary name, to nothing yet", "Kept.json.tmp", false},
+      {"the store's own name", "Kept.json", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shelf shelf;
+    const fs::path outside = shelf.home / "outside.txt";
+    if (c.targetExists) writeFile(outside, "not the game's to write");
+    fs::create_symlink(outside, shelf.folder / c.linkName);
+    shelf.reopenSystem();
+
+    auto store = shelf.stores->open("Kept");
+    ASSERT_TRUE(store);
+    store->set("Value", 5);
+    EXPECT_TRUE(store->flush());
+    if (c.targetExists)
+      EXPECT_EQ(readFile(outside), "not the game's to write");
+    else
+      EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(shelf.file("Kept"))));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(shelf.folder / "Kept.json.tmp")));
+    store.reset();
+    shelf.reopenSystem();
+    EXPECT_EQ(shelf.stores->open("Kept")->getInt("Value"), 5);
+  }
+}
+
 TEST(StoreCases, AStoreFolderUnderAPlainFileFailsEverySaveAndTheGameGoesOn) {
   Shelf shelf(fs::path("plain") / "data");
   writeFile(shelf.home / "plain", "a file, not a folder");
