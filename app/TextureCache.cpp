@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 
@@ -26,6 +27,14 @@ bool endsWith(const std::string& s, const char* tail) {
   return s.size() >= t.size() &&
          std::equal(t.rbegin(), t.rend(), s.rbegin(),
                     [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+SDL_Surface* svgAtSize(const std::string& path, int w, int h) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return nullptr;
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  return surface;
 }
 
 }  // namespace
@@ -85,9 +94,24 @@ SDL_Surface* TextureCache::loadPicture(const std::string& file, int w, int h) {
   std::string path = assetFolder_ + "/" + file;
   SDL_Surface* surface = nullptr;
   if (endsWith(file, ".svg")) {
-    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-      surface = IMG_LoadSizedSVG_RW(rw, w, h);
-      SDL_RWclose(rw);
+    surface = svgAtSize(path, w, h);
+    // The rasterizer keeps the drawing's proportions and fits it inside the size
+    // asked for; a box of other proportions (the stage stretched to the window)
+    // gets one covering it, so that neither axis is drawn with fewer pixels than shown.
+    if (surface && (surface->w < w || surface->h < h)) {
+      // Asked again with the other side left roomy, the short side comes out exact.
+      double aspect = static_cast<double>(surface->w) / std::max(1, surface->h);
+      int cw = w, ch = h;
+      if (surface->h < h)
+        cw = static_cast<int>(std::ceil(h * aspect * 1.25)) + 2;
+      else
+        ch = static_cast<int>(std::ceil(w / aspect * 1.25)) + 2;
+      cw = std::min(cw, kLargestPicture);
+      ch = std::min(ch, kLargestPicture);
+      if (SDL_Surface* covering = svgAtSize(path, cw, ch)) {
+        SDL_FreeSurface(surface);
+        surface = covering;
+      }
     }
   } else {
     surface = IMG_Load(path.c_str());
