@@ -36,4 +36,14 @@ bool Snapshot::savePng(const std::string& file) const {
   return IMG_SavePNG(surface_, file.c_str()) == 0;
 }
 
+platform::Color Snapshot::pixel(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {};
+  SDL_RenderFlush(renderer_);
+  auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+  Uint32 value = reinterpret_cast<const Uint32*>(row)[x];
+  platform::Color c;
+  SDL_GetRGBA(value, surface_->format, &c.r, &c.g, &c.b, &c.a);
+  return c;
+}
+
 }  // namespace app

@@ -25,6 +25,10 @@ class Snapshot {
   // A display tree at the stage's size scaled to the whole surface.
   void drawStage(const platform::Clip& root, const platform::StageInfo& stage);
   bool savePng(const std::string& file) const;
+  // The colour drawn at one pixel.
+  platform::Color pixel(int x, int y) const;
+  int width() const { return surface_ ? surface_->w : 0; }
+  int height() const { return surface_ ? surface_->h : 0; }
 
  private:
   SDL_Surface* surface_ = nullptr;

@@ -45,14 +45,39 @@ void setParagraph(TTF_Font* font, std::string_view paragraph, int wrapWidth, Tex
 
 }  // namespace
 
+// A font unused by this many paints in a row is closed; at most this many stay open.
+constexpr unsigned long kKeepFontPaints = 30;
+constexpr std::size_t kMostFonts = 16;
+
 FontShelf::~FontShelf() {
-  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+  for (auto& [size, open] : fonts_) TTF_CloseFont(open.font);
+}
+
+void FontShelf::endPaint() {
+  ++paint_;
+  std::erase_if(fonts_, [&](auto& item) {
+    bool stale = paint_ - item.second.lastUsed > kKeepFontPaints;
+    if (stale) TTF_CloseFont(item.second.font);
+    return stale;
+  });
+  while (fonts_.size() > kMostFonts) {
+    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUsed < b.second.lastUsed;
+    });
+    // The fonts of the paint just made stay: the next one very likely needs them.
+    if (oldest->second.lastUsed + 1 >= paint_) break;
+    TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
+  }
 }
 
 TTF_Font* FontShelf::font(int pixelSize) {
   if (missing_ || pixelSize < 1) return nullptr;
   pixelSize = std::min(pixelSize, kLargestFont);
-  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) {
+    it->second.lastUsed = paint_;
+    return it->second.font;
+  }
   TTF_Font* font = TTF_OpenFont(fontFile_.c_str(), pixelSize);
   if (!font) {
     std::cerr << "No font for the texts (" << fontFile_ << "): " << TTF_GetError() << '\n';
@@ -61,7 +86,7 @@ TTF_Font* FontShelf::font(int pixelSize) {
   }
   // Outlines as drawn, smoothed: letters keep their strokes at every size.
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  fonts_[pixelSize] = font;
+  fonts_[pixelSize] = {font, paint_};
   return font;
 }
 

@@ -25,7 +25,9 @@ inline constexpr double kLineWidth = 2;
 // one unit of air, so that no letter touches the border.
 inline constexpr double kBorderClearance = kLineWidth + 1;
 
-// Open fonts, one per pixel size, closed with the shelf.
+// Open fonts, one per pixel size. Each holds the glyphs it has drawn, so a clip
+// whose scale is animated would leave one behind for every size it passed through:
+// fonts unused for a while are closed, and only a few are kept open at once.
 class FontShelf {
  public:
   explicit FontShelf(std::string fontFile = kFontFile) : fontFile_(std::move(fontFile)) {}
@@ -34,11 +36,19 @@ class FontShelf {
   FontShelf& operator=(const FontShelf&) = delete;
   // Null when the font file cannot be read (said once on standard error).
   TTF_Font* font(int pixelSize);
+  // Ends one paint: closes the fonts no recent paint used.
+  void endPaint();
+  std::size_t openCount() const { return fonts_.size(); }
 
  private:
+  struct Open {
+    TTF_Font* font = nullptr;
+    unsigned long lastUsed = 0;
+  };
   std::string fontFile_;
   bool missing_ = false;
-  std::map<int, TTF_Font*> fonts_;
+  std::map<int, Open> fonts_;
+  unsigned long paint_ = 0;
 };
 
 struct TextBlock {

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 
@@ -11,7 +12,10 @@ namespace app {
 namespace {
 
 // A texture unused by this many paints in a row is freed.
-constexpr unsigned long kKeepPaints = 120;
+constexpr unsigned long kKeepPaints = 60;
+// The textures kept of each kind, all together, at most (beyond what the last paint
+// drew): texts, and pictures (a full-window picture at 1920x1080 is 8 MB).
+constexpr std::size_t kMostBytes[] = {4u << 20, 24u << 20};
 // A picture is never rasterized larger than this on either side.
 constexpr int kLargestPicture = 4096;
 
@@ -26,6 +30,14 @@ bool endsWith(const std::string& s, const char* tail) {
   return s.size() >= t.size() &&
          std::equal(t.rbegin(), t.rend(), s.rbegin(),
                     [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+SDL_Surface* svgAtSize(const std::string& path, int w, int h) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return nullptr;
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  return surface;
 }
 
 }  // namespace
@@ -48,7 +60,7 @@ Picture TextureCache::lookUp(const std::string& key) {
   return it->second.picture;
 }
 
-Picture TextureCache::remember(const std::string& key, SDL_Surface* surface) {
+Picture TextureCache::remember(const std::string& key, SDL_Surface* surface, Kind kind) {
   Picture picture;
   if (surface) {
     picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -61,7 +73,11 @@ Picture TextureCache::remember(const std::string& key, SDL_Surface* surface) {
     }
   }
   // A failure is remembered too, so that it is not tried again on every paint.
-  entries_[key] = {picture, paint_};
+  std::size_t bytes = static_cast<std::size_t>(picture.w) * static_cast<std::size_t>(picture.h) * 4;
+  auto& entry = entries_[key];
+  bytes_[entry.kind] -= entry.bytes;
+  entry = {picture, paint_, bytes, kind};
+  bytes_[kind] += bytes;
   return picture;
 }
 
@@ -78,16 +94,31 @@ Picture TextureCache::text(const TextBlock& block, int pixelSize, platform::Colo
   TTF_SetFontWrappedAlign(f, wrappedAlign(align));
   SDL_Color c{color.r, color.g, color.b, 255};
   // Wrapped only at the line breaks: the lines are already set.
-  return remember(key, TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), c, 0));
+  return remember(key, TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), c, 0), kText);
 }
 
 SDL_Surface* TextureCache::loadPicture(const std::string& file, int w, int h) {
   std::string path = assetFolder_ + "/" + file;
   SDL_Surface* surface = nullptr;
   if (endsWith(file, ".svg")) {
-    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-      surface = IMG_LoadSizedSVG_RW(rw, w, h);
-      SDL_RWclose(rw);
+    surface = svgAtSize(path, w, h);
+    // The rasterizer keeps the drawing's proportions and fits it inside the size
+    // asked for; a box of other proportions (the stage stretched to the window)
+    // gets one covering it, so that neither axis is drawn with fewer pixels than shown.
+    if (surface && (surface->w < w || surface->h < h)) {
+      // Asked again with the other side left roomy, the short side comes out exact.
+      double aspect = static_cast<double>(surface->w) / std::max(1, surface->h);
+      int cw = w, ch = h;
+      if (surface->h < h)
+        cw = static_cast<int>(std::ceil(h * aspect * 1.25)) + 2;
+      else
+        ch = static_cast<int>(std::ceil(w / aspect * 1.25)) + 2;
+      cw = std::min(cw, kLargestPicture);
+      ch = std::min(ch, kLargestPicture);
+      if (SDL_Surface* covering = svgAtSize(path, cw, ch)) {
+        SDL_FreeSurface(surface);
+        surface = covering;
+      }
     }
   } else {
     surface = IMG_Load(path.c_str());
@@ -103,8 +134,8 @@ Picture TextureCache::image(const std::string& file, int w, int h) {
   bool sized = endsWith(file, ".svg");
   std::string key = "i" + (sized ? std::to_string(w) + 'x' + std::to_string(h) + ':' : "") + file;
   if (entries_.contains(key)) return lookUp(key);
-  if (!isAssetName(file)) return remember(key, nullptr);
-  return remember(key, loadPicture(file, w, h));
+  if (!isAssetName(file)) return remember(key, nullptr, kImage);
+  return remember(key, loadPicture(file, w, h), kImage);
 }
 
 void TextureCache::endPaint() {
@@ -112,14 +143,33 @@ void TextureCache::endPaint() {
   std::erase_if(entries_, [&](auto& item) {
     bool stale = paint_ - item.second.lastUsed > kKeepPaints;
     if (stale && item.second.picture.texture) SDL_DestroyTexture(item.second.picture.texture);
+    if (stale) bytes_[item.second.kind] -= item.second.bytes;
     return stale;
   });
+  for (Kind kind : {kText, kImage})
+    while (bytes_[kind] > kMostBytes[kind] && dropLeastRecent(kind)) {
+    }
+  fonts_.endPaint();
+}
+
+bool TextureCache::dropLeastRecent(Kind kind) {
+  auto oldest = entries_.end();
+  for (auto it = entries_.begin(); it != entries_.end(); ++it)
+    if (it->second.kind == kind && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
+      oldest = it;
+  // What the paint just made shows stays, however much it is: it is drawn again next time.
+  if (oldest == entries_.end() || oldest->second.lastUsed + 1 >= paint_) return false;
+  if (oldest->second.picture.texture) SDL_DestroyTexture(oldest->second.picture.texture);
+  bytes_[kind] -= oldest->second.bytes;
+  entries_.erase(oldest);
+  return true;
 }
 
 void TextureCache::clear() {
   for (auto& [key, entry] : entries_)
     if (entry.picture.texture) SDL_DestroyTexture(entry.picture.texture);
   entries_.clear();
+  bytes_[kText] = bytes_[kImage] = 0;
 }
 
 }  // namespace app

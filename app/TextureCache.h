@@ -2,8 +2,10 @@
 // The textures the stage is drawn with that cost something to make: set texts
 // (at the pixel size they are shown at) and pictures (SVG rasterized at the size
 // they are drawn at, PNG as the file holds it). Each is made on first use, never
-// ahead; entries not used by the last few paints are dropped, so a long session,
-// or a window resized again and again, does not grow without bound.
+// ahead. A clip whose scale is animated needs new ones at every frame, so entries
+// not used by the last few paints are dropped and all of them together stay under
+// a fixed number of bytes: a zoom, a long session or a window resized again and
+// again does not grow memory.
 
 #include <SDL.h>
 
@@ -41,13 +43,21 @@ class TextureCache {
   // Drops every texture (their contents are lost when the render targets are reset).
   void clear();
   std::size_t size() const { return entries_.size(); }
+  // What the kept textures hold, in bytes.
+  std::size_t bytes() const { return bytes_[kText] + bytes_[kImage]; }
 
  private:
+  // Texts are quick to make again; pictures (an SVG rasterized) are not, and have more room.
+  enum Kind { kText = 0, kImage = 1 };
   struct Entry {
     Picture picture;
     unsigned long lastUsed = 0;
+    std::size_t bytes = 0;
+    Kind kind = kText;
   };
-  Picture remember(const std::string& key, SDL_Surface* surface);
+  // False when only what the last paint used is left of that kind.
+  bool dropLeastRecent(Kind kind);
+  Picture remember(const std::string& key, SDL_Surface* surface, Kind kind);
   Picture lookUp(const std::string& key);
   SDL_Surface* loadPicture(const std::string& file, int w, int h);
 
@@ -55,6 +65,7 @@ class TextureCache {
   std::string assetFolder_;
   FontShelf fonts_;
   std::unordered_map<std::string, Entry> entries_;
+  std::size_t bytes_[2] = {0, 0};
   unsigned long paint_ = 0;
 };
 

@@ -1,0 +1,42 @@
+// What drawing keeps in memory while a clip's scale is animated: the mission map
+// zooms in on its entrance, and every frame sets its big captions at new sizes.
+
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+
+#include "app/Snapshot.h"
+#include "tests/helpers/Scenario.h"
+#include "tests/helpers/Soak.h"
+
+namespace {
+
+using namespace testing_support;
+
+TEST(TextureMemory, AZoomingMapLeavesNoTextureOrFontBehindForEverySizeItPassedThrough) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  Scenario s;
+  app::Snapshot shot(1280, 720, AA_ASSET_DIR);
+  auto& textures = shot.drawer().textures();
+  s.toFileSelection();
+  ASSERT_TRUE(pressHandler(s, "Player1ButtonDown", 10));
+  ASSERT_TRUE(pressHandler(s, "PrimaryMissionLaunch", 10));
+  ASSERT_TRUE(pressHandler(s, "OperatorAddDown", 10));
+  double firstScale = s.root().TechMap->scaleX;
+  std::size_t mostBytes = 0, mostFonts = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    s.frames(1);
+    shot.drawStage(*s.platform().root(), s.platform().scenes.stage());
+    mostBytes = std::max(mostBytes, textures.bytes());
+    mostFonts = std::max(mostFonts, textures.fonts().openCount());
+  }
+  ASSERT_GT(firstScale, s.root().TechMap->scaleX) << "the map no longer zooms on its entrance";
+  // What one paint of the map needs is well under a megabyte; the rest is room kept.
+  EXPECT_LE(mostBytes, 5u << 20);
+  EXPECT_LE(mostFonts, 16u);
+  // At rest, only what is on screen is kept.
+  for (int frame = 0; frame < 90; ++frame) shot.drawStage(*s.platform().root(), s.platform().scenes.stage());
+  EXPECT_LE(textures.bytes(), 1u << 20);
+}
+
+}  // namespace
