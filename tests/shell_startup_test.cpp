@@ -55,6 +55,23 @@ TEST(StartUp, TheSplashHoldsForTwoSeconds) {
   EXPECT_EQ(s.location(), "FileSelection");
 }
 
+TEST(StartUp, TheSplashAndTheMenusEntranceEndToTheTick) {
+  // At 30 frames a second: the splash comes on tick 1 and waits 2 s (60 ticks), the
+  // timeline plays on at the next tick; the menu's entrance of five 0.2 s steps
+  // takes 30 ticks.
+  Scenario s;
+  s.launch();
+  auto& p = s.platform();
+  ASSERT_TRUE(s.advanceUntil([&] { return s.frame() != 2 && p.tickIndex() > 1; }, 5));
+  EXPECT_EQ(p.tickIndex(), 62);
+  EXPECT_EQ(p.clock.now(), 2'066'666);
+  ASSERT_TRUE(s.advanceUntil([&] { return s.location() == "FileSelection"; }, 1));
+  long long menuTick = p.tickIndex();
+  ASSERT_TRUE(s.advanceUntil([&] { return s.root().playerButton(1)->hasPress("Player1ButtonDown"); }, 3));
+  EXPECT_EQ(p.tickIndex() - menuTick, 30);
+  EXPECT_EQ(p.clock.now() - p.tickTime(menuTick), 1'000'000);
+}
+
 TEST(StartUp, FocusReturningDuringTheSplashRestartsStartUpOnce) {
   Scenario s;
   s.launch().frames(1).advance(1.0);
