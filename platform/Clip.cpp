@@ -48,6 +48,12 @@ void Clip::gotoAndPlay(int frame) {
   enterFrame(frame);
 }
 
+void Clip::reenterAndPlay(int frame) {
+  playing_ = true;
+  frame_ = 0;
+  enterFrame(frame);
+}
+
 int Clip::labelledFrame(const std::string& label) const {
   int frame = frameOf(label);
   if (frame == 0)

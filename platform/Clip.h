@@ -56,6 +56,9 @@ class Clip : public Animatable, public std::enable_shared_from_this<Clip> {
   void gotoAndPlay(int frame);
   void gotoAndStop(const std::string& label);
   void gotoAndPlay(const std::string& label);
+  // Like gotoAndPlay, but enters `frame` anew, script and all, also when the
+  // timeline already stands on it.
+  void reenterAndPlay(int frame);
   // Runs each time the timeline enters `frame`, before the call that moved it returns.
   void setFrameScript(int frame, std::function<void()> script);
   // One frame tick: a playing clip moves to its next frame, looping at the end.

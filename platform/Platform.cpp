@@ -80,27 +80,48 @@ ClipPtr Platform::createPlaced(const Placement& p) {
 
 void Platform::setRoot(ClipPtr root) { root_ = std::move(root); }
 
-Micros Platform::framePeriod() const {
-  double fps = scenes.stage().frameRate > 0 ? scenes.stage().frameRate : 30;
-  return static_cast<Micros>(1'000'000.0 / fps);
+namespace {
+
+double frameRateOf(const SceneData& scenes) {
+  return scenes.stage().frameRate > 0 ? scenes.stage().frameRate : 30;
+}
+
+}  // namespace
+
+Micros Platform::framePeriod() const { return tickTime(1) - tickTime(0); }
+
+Micros Platform::tickTime(long long n) const {
+  double fps = frameRateOf(scenes);
+  auto whole = static_cast<long long>(fps);
+  // A whole frame rate counts in integers, which divide without any rounding error.
+  if (static_cast<double>(whole) == fps) return startedAt_ + n * 1'000'000 / whole;
+  return startedAt_ + static_cast<Micros>(static_cast<double>(n) * 1'000'000.0 / fps);
 }
 
 void Platform::start() {
   if (!root_) return;
   root_->enterFirstFrame();
-  if (!tickEvent_) tickEvent_ = clock.schedule(clock.now() + framePeriod(), [this] { tick(); });
+  if (tickEvent_) return;
+  startedAt_ = clock.now();
+  tickEvent_ = clock.schedule(tickTime(1), [this] { tick(); });
 }
 
 void Platform::tick() {
-  tickEvent_ = clock.schedule(clock.now() + framePeriod(), [this] { tick(); });
   ++tick_;
+  tickEvent_ = clock.schedule(tickTime(tick_ + 1), [this] { tick(); });
   ticking_ = true;
   if (auto root = root_) root->advance();
   ticking_ = false;
   tweens.update();
 }
 
-void Platform::advanceFrames(int frames) { clock.advanceBy(framePeriod() * frames); }
+void Platform::advanceFrames(int frames) {
+  if (!tickEvent_) {
+    clock.advanceBy(framePeriod() * frames);
+    return;
+  }
+  clock.advanceTo(tickTime(tick_ + frames));
+}
 
 namespace {
 

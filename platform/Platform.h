@@ -59,8 +59,15 @@ class Platform {
   // Enters the root's first frame and starts ticking at the authored frame rate.
   void start();
   long long tickIndex() const { return tick_; }
+  // The length of one tick, rounded down to whole microseconds; ticks themselves
+  // keep exact time (tickTime).
   Micros framePeriod() const;
+  // Tick n falls at n / frame rate seconds after the start, in whole microseconds
+  // rounded down, so that no rounding adds up over the ticks: a wait of d seconds
+  // ends on the first tick at or after d.
+  Micros tickTime(long long n) const;
   void advanceSeconds(double seconds) { clock.advanceBy(secondsToMicros(seconds)); }
+  // Runs the next `frames` ticks and stops on the last of them.
   void advanceFrames(int frames);
 
   // ---- presses ----
@@ -92,6 +99,7 @@ class Platform {
   std::map<std::string, Behaviour> behaviours_;
   ClipPtr root_;
   long long tick_ = 0;
+  Micros startedAt_ = 0;
   bool ticking_ = false;
   Clock::EventId tickEvent_ = 0;
   struct FocusListener {

@@ -25,7 +25,9 @@ void GameRoot::handleActivate() {
 }
 
 void GameRoot::addStartUpFocusRows() {
-  addFocusRow("StartUp", {[this] { stop(); }, [this] { gotoAndPlay(1); }});
+  // Start-up begins again from its first frame, also when focus comes back before
+  // the timeline has left it.
+  addFocusRow("StartUp", {[this] { stop(); }, [this] { reenterAndPlay(1); }});
   addFocusRow("FileSelection", {{}, [this] { playEffect(MyTwinkleSound); }});
   addFocusRow("FileLoading", {[this] { stop(); }, [this] { play(); }});
 }

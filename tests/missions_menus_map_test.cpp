@@ -338,14 +338,13 @@ TEST_F(MissionMap, StartPressedTwiceLeavesOnceOneSecondAfterTheSecondPress) {
 TEST_F(MissionMap, StartPressedAgainInTheFadesLastFrameStillWaitsAFullSecond) {
   int& entries = countIntroEntries();
   openMap("Addition");
-  auto& clock = s.platform().clock;
-  auto period = s.platform().framePeriod();
-  auto fadeEnd = clock.now() + platform::secondsToMicros(1);
+  auto& platform = s.platform();
+  auto fadeEnd = platform.clock.now() + platform::secondsToMicros(1);
   ASSERT_TRUE(s.press("StartMissionButton"));
-  // Frame ticks fall on whole periods from the launch: stop just after the last
-  // tick before the one on which the first fade would end.
-  auto endingTick = (fadeEnd + period - 1) / period * period;
-  clock.advanceTo(endingTick - period);
+  // Stop just after the last tick before the one on which the first fade would end.
+  long long endingTick = platform.tickIndex();
+  while (platform.tickTime(endingTick) < fadeEnd) ++endingTick;
+  platform.clock.advanceTo(platform.tickTime(endingTick - 1));
   ASSERT_TRUE(s.press("StartMissionButton"));
   s.frames(1);
   EXPECT_EQ(s.frame(), 9);

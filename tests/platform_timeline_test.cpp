@@ -238,3 +238,38 @@ TEST_F(Fixture, ClipsMadeDuringATickWaitForTheNextOne) {
   p.advanceFrames(2);
   EXPECT_EQ(made->currentFrame(), 1) << "a playing clip loops at its end";
 }
+
+TEST(FrameClock, TicksKeepExactTimeAndAWaitEndsOnTheFirstTickAtOrAfterIt) {
+  struct Case {
+    double frameRate;
+    double waitSeconds;
+    long long ticksOfWait;  // counted from the tick the wait starts on
+  };
+  const Case cases[] = {
+      {30, 0.2, 6},  {30, 0.1, 3},  {30, 1.0, 30}, {30, 2.0, 60}, {30, 0.25, 8},
+      {30, 0.75, 23}, {30, 1.25, 38}, {24, 0.5, 12}, {24, 1.0, 24}, {12.5, 0.4, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.frameRate << " fps, " << c.waitSeconds << " s");
+    PlatformOptions o;
+    o.dataFolder = std::filesystem::temp_directory_path() / "aa-timeline-test";
+    Platform p{o};
+    p.scenes.merge(nlohmann::json::parse(R"({"classes": {"Root": {}}})"), "fixture");
+    nlohmann::json stage = {{"stage", {{"frameRate", c.frameRate}}}};
+    p.scenes.merge(stage, "fixture");
+    auto probe = p.create("Root");
+    p.setRoot(probe);
+    p.start();
+    // Whole seconds fall on ticks exactly, however many of them have passed.
+    p.advanceFrames(static_cast<int>(c.frameRate * 40));
+    EXPECT_EQ(p.clock.now(), 40'000'000);
+    long long startTick = p.tickIndex();
+    long long endTick = -1;
+    p.tweens.to({probe, c.waitSeconds, {{Prop::X, 1}}, 0, Ease::Linear,
+                 [&] { endTick = p.tickIndex(); }});
+    p.advanceFrames(static_cast<int>(c.ticksOfWait + 5));
+    EXPECT_EQ(endTick - startTick, c.ticksOfWait);
+    EXPECT_GE(p.tickTime(endTick) - p.tickTime(startTick), secondsToMicros(c.waitSeconds));
+    EXPECT_LT(p.tickTime(endTick - 1) - p.tickTime(startTick), secondsToMicros(c.waitSeconds));
+  }
+}

@@ -4,6 +4,7 @@
 
 #include "store/Keys.h"
 #include "tests/helpers/Scenario.h"
+#include "tests/helpers/SoundLog.h"
 
 using testing_support::Scenario;
 
@@ -55,6 +56,23 @@ TEST(StartUp, TheSplashHoldsForTwoSeconds) {
   EXPECT_EQ(s.location(), "FileSelection");
 }
 
+TEST(StartUp, TheSplashAndTheMenusEntranceEndToTheTick) {
+  // At 30 frames a second: the splash comes on tick 1 and waits 2 s (60 ticks), the
+  // timeline plays on at the next tick; the menu's entrance of five 0.2 s steps
+  // takes 30 ticks.
+  Scenario s;
+  s.launch();
+  auto& p = s.platform();
+  ASSERT_TRUE(s.advanceUntil([&] { return s.frame() != 2 && p.tickIndex() > 1; }, 5));
+  EXPECT_EQ(p.tickIndex(), 62);
+  EXPECT_EQ(p.clock.now(), 2'066'666);
+  ASSERT_TRUE(s.advanceUntil([&] { return s.location() == "FileSelection"; }, 1));
+  long long menuTick = p.tickIndex();
+  ASSERT_TRUE(s.advanceUntil([&] { return s.root().playerButton(1)->hasPress("Player1ButtonDown"); }, 3));
+  EXPECT_EQ(p.tickIndex() - menuTick, 30);
+  EXPECT_EQ(p.clock.now() - p.tickTime(menuTick), 1'000'000);
+}
+
 TEST(StartUp, FocusReturningDuringTheSplashRestartsStartUpOnce) {
   Scenario s;
   s.launch().frames(1).advance(1.0);
@@ -85,6 +103,41 @@ TEST(StartUp, ARestartMakesTheSoundsAnewAndTwinklesAgain) {
   s.frames(1).loseFocus().regainFocus();
   EXPECT_NE(s.root().MyTwinkleSound, firstTwinkle);
   EXPECT_EQ(Scenario::symbolOf(s.root().MyEffectSound), "Twinkle");
+}
+
+TEST(StartUp, EveryFocusReturnDuringStartUpBeginsItAgainFromFrameOne) {
+  // Ticks before each loss, the loss and return coming between two ticks.
+  struct Case {
+    const char* name;
+    std::vector<int> ticksBeforeEachFlap;
+  };
+  const Case cases[] = {
+      {"on frame 1, before the first tick", {0}},
+      {"on frame 1, twice before the first tick", {0, 0}},
+      {"on the splash, then again before the restart's first tick", {1, 0}},
+      {"on the splash, twice", {5, 20}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenario s;
+    s.launch();
+    testing_support::SoundLog log(s.platform());
+    for (int ticks : c.ticksBeforeEachFlap) {
+      s.frames(ticks);
+      auto sounds = s.root().MyTwinkleSound;
+      s.loseFocus().regainFocus();
+      EXPECT_EQ(s.frame(), 1);
+      EXPECT_NE(s.root().MyTwinkleSound, sounds) << "the sounds are made anew";
+    }
+    EXPECT_EQ(log.count("Twinkle"), static_cast<int>(c.ticksBeforeEachFlap.size()));
+    // A whole new splash follows: two seconds on frame 2 from the next tick.
+    s.frames(1);
+    EXPECT_EQ(s.frame(), 2);
+    s.frames(60);
+    EXPECT_EQ(s.frame(), 2);
+    s.frames(1);
+    EXPECT_EQ(s.frame(), 3);
+  }
 }
 
 class PlayerLoad : public ::testing::TestWithParam<int> {};
