@@ -6,13 +6,32 @@
 
 namespace app {
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// The binary's own folder comes from the system (the link to the running
+// program), not from the command line, the working folder or the environment.
+fs::path binaryFolder() {
+  char* base = SDL_GetBasePath();
+  if (!base) return {};
+  fs::path folder(base);
+  SDL_free(base);
+  return folder;
+}
+
+bool holdsScenes(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_directory(folder / "scenes", ec);
+}
+
+}  // namespace
+
 std::string findAssetFolder() {
-  namespace fs = std::filesystem;
-  if (char* base = SDL_GetBasePath()) {
-    fs::path beside = fs::path(base) / "assets";
-    SDL_free(base);
-    std::error_code ec;
-    if (fs::is_directory(beside / "scenes", ec)) return beside.string();
+  fs::path binary = binaryFolder();
+  if (!binary.empty()) {
+    fs::path installed = (binary / AA_ASSETS_FROM_BINARY).lexically_normal();
+    if (holdsScenes(installed)) return installed.string();
   }
   return AA_ASSET_DIR;
 }

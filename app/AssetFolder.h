@@ -1,6 +1,7 @@
 #pragma once
-// Where the authored scenes and sounds are: an assets/ folder beside the binary
-// (an installed copy) if there is one, else the source tree the binary was built from.
+// Where the authored scenes, sounds and pictures are: the installed copy in the
+// prefix the binary was installed to (found from the binary's own folder), else
+// the source tree the binary was built from.
 
 #include <string>
 

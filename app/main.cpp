@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kTitle = "Agent Arithmetic";
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
+constexpr const char* kIconFile = "art/app-icon.png";
 
 std::uint64_t freshSeed() {
   std::random_device device;
@@ -32,9 +33,22 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// The title bar and the task switcher show the game's own icon.
+void showIcon(SDL_Window* window, const std::string& assetFolder) {
+  std::string file = assetFolder + "/" + kIconFile;
+  SDL_Surface* icon = IMG_Load(file.c_str());
+  if (!icon) {
+    std::cerr << "No window icon: " << file << " (" << IMG_GetError() << ")\n";
+    return;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 int runGame(SDL_Window* window, SDL_Renderer* renderer) {
   platform::PlatformOptions options;
   options.assetFolder = app::findAssetFolder();
+  showIcon(window, options.assetFolder);
   options.dataFolder = platform::StoreSystem::defaultFolder();
   options.seed = freshSeed();
   platform::Platform platform(options);
