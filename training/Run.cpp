@@ -159,8 +159,8 @@ void GameRoot::swapTrainingDoors(ClipPtr& answered, ClipPtr& other) {
 void GameRoot::IncreaseTrainingScore() {
   MyCurrentTrainingScore = wrapAdd(MyCurrentTrainingScore, 1);
   MyCurrentTrainingScoreDisplay = paddedNumber(MyCurrentTrainingScore, 3);
-  if (getVal(personalBestKey()).value_or(0) < MyCurrentTrainingScore) {
-    addVal(personalBestKey());
+  if (storedBest() < MyCurrentTrainingScore) {
+    raisePersonalBest();
     LookUpPersonalBestRecord();
     auto chip = sideBarPart("BestChip");
     if (chip && chip->currentFrame() == kChipUnlit) {
@@ -170,6 +170,18 @@ void GameRoot::IncreaseTrainingScore() {
   }
   MyCurrentTrainingScoreDisplay = padToThree(MyCurrentTrainingScoreDisplay);
   showDigits(sideBarPart("TrainingInRow"), MyCurrentTrainingScoreDisplay);
+}
+
+Whole GameRoot::storedBest() const {
+  // A damaged or hand-edited store may hold a best below 0: it counts as 0, as shown.
+  return std::max<Whole>(0, getVal(personalBestKey()).value_or(0));
+}
+
+void GameRoot::raisePersonalBest() {
+  if (getVal(personalBestKey()).value_or(0) < 0)
+    setVal(personalBestKey(), 1);
+  else
+    addVal(personalBestKey());
 }
 
 void GameRoot::ClearTrainingScore() {
