@@ -420,6 +420,30 @@ TEST(TrainingRun, ShowAnswerRevealsTheFrontDoorAndEndsTheStreak) {
   EXPECT_EQ(sideBarShows(s, "TrainingCurrentSolution"), r.MyCurrentTrainingSolution);
 }
 
+TEST(TrainingRun, TheAnswerDisplayStaysBlankUntilAnAnswerIsShown) {
+  Scenario s;
+  toTrainingRoom(s);
+  toSkillPage(s);
+  toRun(s);
+  auto& r = s.root();
+  auto display = r.TrainingSideBar->child("TrainingCurrentSolution");
+  auto hidden = [&] { return !display->shown(); };
+  EXPECT_TRUE(hidden()) << "on entry";
+  s.advance(1.6);
+  answerTrainingRight(s);
+  s.advance(0.6);
+  EXPECT_TRUE(hidden()) << "after a right answer";
+  trainingKeys(s, trainingWrongAnswer(s) + "E");
+  EXPECT_TRUE(hidden()) << "after a wrong answer";
+  ASSERT_TRUE(s.tap("TrainingSideBar.ShowAnswerButton"));
+  EXPECT_FALSE(hidden());
+  EXPECT_EQ(sideBarShows(s, "TrainingCurrentSolution"), game::paddedNumber(std::stoi(r.MyProblemB), 3));
+  s.advance(0.6);
+  answerTrainingRight(s);
+  s.advance(0.6);
+  EXPECT_FALSE(hidden()) << "it stays drawn until the next Show answer";
+}
+
 // ---- exit ----
 
 TEST(TrainingRun, ExitFadesTheTrainingMusicAndReturnsToTheOperationPageOnce) {

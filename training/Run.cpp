@@ -78,6 +78,9 @@ void GameRoot::enterTrainingRun() {
       kArmDelay));
   placeTrainingDoors(*this);
   LookUpPersonalBestRecord();
+  // Its first frames show 000, which a child reads as "the answer is 0": nothing is
+  // shown there until an answer is.
+  if (auto answer = sideBarPart("TrainingCurrentSolution")) answer->visible = false;
   stop();
 }
 
@@ -221,7 +224,9 @@ void GameRoot::ShowAnswerButtonDown(const PressEvent&) {
 
 void GameRoot::SetCurrentSolution() {
   MyCurrentTrainingSolution = padToThree(trainingDoorAInFront() ? MyProblemA : MyProblemB);
-  showDigits(sideBarPart("TrainingCurrentSolution"), MyCurrentTrainingSolution);
+  auto answer = sideBarPart("TrainingCurrentSolution");
+  if (answer) answer->visible = true;
+  showDigits(answer, MyCurrentTrainingSolution);
 }
 
 void GameRoot::ExitTrainingDown(const PressEvent&) {
