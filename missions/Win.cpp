@@ -72,7 +72,11 @@ void GameRoot::enterMissionWin() {
   // The screen's only store write, before anything moves: every way off keeps it.
   addVal(winCountKey());
   platform().sounds.stopAll();
-  startInto(MyMusicSoundB, MyYouWinSound, 0, 1);
+  // Reached while the window is away, the screen waits at its start, tune and all.
+  if (applicationInactive)
+    pausePosition = 0;
+  else
+    startInto(MyMusicSoundB, MyYouWinSound, 0, 1);
   if (auto caption = childOf(WinNewMissionButton, "DisplayText"))
     caption->gotoAndStop(kNewMissionCaption);
   showWonMission(*this);
@@ -86,6 +90,7 @@ void GameRoot::enterMissionWin() {
   plusOne.then(fadeTo(Plus1.get(), 0.75, 0, Ease::QuartIn, [this] { IncreaseScore(); }));
   plusOne.then(moveTo(WinNewMissionButton.get(), 1.0, 166, 583, Ease::QuartIn));
   plusOne.onComplete([this] { CongratsMan(); });
+  if (applicationInactive) holdWinScreen();
   stop();
 }
 
@@ -140,6 +145,12 @@ void GameRoot::leaveWinScreen(const std::string& label) {
   gotoAndPlay(label);
 }
 
+void GameRoot::holdWinScreen() {
+  if (auto flasher = childOf(WinNewMissionButton, "Flasher")) flasher->stop();
+  if (myWinPlusTimeline) myWinPlusTimeline->pause();
+  if (ExlplodeIt) ExlplodeIt->stop();
+}
+
 void GameRoot::initWinScreen() {
   platform().setBehaviour("WinExplosionAnimate_167", initExplosion);
   FocusRow row;
@@ -148,9 +159,7 @@ void GameRoot::initWinScreen() {
       pausePosition = MyMusicSoundB->position();
       MyMusicSoundB->stop();
     }
-    if (auto flasher = childOf(WinNewMissionButton, "Flasher")) flasher->stop();
-    if (myWinPlusTimeline) myWinPlusTimeline->pause();
-    if (ExlplodeIt) ExlplodeIt->stop();
+    holdWinScreen();
   };
   row.onActivate = [this] {
     if (MyMusicSoundB) MyMusicSoundB->stop();

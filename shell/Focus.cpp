@@ -9,6 +9,7 @@ namespace game {
 
 void GameRoot::handleDeactivate() {
   platform().trace.line("Deactivation");
+  applicationInactive = true;
   platform().sounds.stopAll();
   // Only the fades of the music and the voice the channels hold now are dropped;
   // fades of older playbacks and of the mission music go on.
@@ -20,6 +21,7 @@ void GameRoot::handleDeactivate() {
 
 void GameRoot::handleActivate() {
   platform().trace.line("Activation");
+  applicationInactive = false;
   if (auto it = focusRows_.find(MyLocation); it != focusRows_.end() && it->second.onActivate)
     it->second.onActivate();
 }

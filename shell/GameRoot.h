@@ -155,6 +155,10 @@ class GameRoot : public platform::Clip {
     std::function<void()> onActivate;
   };
   void addFocusRow(const std::string& location, FocusRow row) { focusRows_[location] = std::move(row); }
+  // Between a deactivation and the next activation. A screen reached meanwhile (the
+  // win screen, after a last door that opens while the window is away) holds what
+  // its row would hold, so that the player finds it where it began.
+  bool applicationInactive = false;
 
   // ---- start-up frames ----
   void enterStartUp();      // frame 1

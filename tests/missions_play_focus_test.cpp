@@ -99,6 +99,45 @@ TEST(PlayFocus, WhileTheArmLeavesTheMusicResumesAtFullVolumeAndTheWinFollows) {
   EXPECT_EQ(s.location(), "MissionSuccess");
 }
 
+TEST(PlayFocus, AWinReachedWhileTheWindowIsAwayWaitsForThePlayer) {
+  // Seconds into the last door's 0.7-second slide at which focus goes.
+  for (double lossAfter : {0.0, 0.35, 0.65}) {
+    SCOPED_TRACE(lossAfter);
+    Scenario s;
+    loadPlayer(s);
+    toCountdown(s);
+    auto& r = s.root();
+    while (r.MyLocks > 1) {
+      answerRight(s);
+      s.advance(0.8);
+    }
+    answerRight(s);
+    s.advance(lossAfter);
+    SoundLog log(s.platform());
+    s.loseFocus();
+    s.advance(12);
+    ASSERT_EQ(s.frame(), 14) << "the win screen is reached while away";
+    EXPECT_EQ(s.storeFile("Player1Data6")["values"]["Player1Addition1"], 1) << "saved at once";
+    EXPECT_TRUE(log.symbols.empty()) << "nothing of the win is heard while away";
+    EXPECT_TRUE(s.platform().sounds.playing().empty());
+    EXPECT_EQ(digitsShown(r.MissionResults.get()), "00");
+    EXPECT_EQ(r.ExlplodeIt->currentFrame(), 1);
+    EXPECT_FALSE(r.WinNewMissionButton->hasPress("WinNewMissionButtonDown"));
+
+    s.regainFocus();
+    EXPECT_EQ(log.symbols, std::vector<std::string>{"YouWin"});
+    EXPECT_DOUBLE_EQ(r.MyMusicSoundB->position(), 0) << "the win tune from its start";
+    s.advance(0.6);
+    EXPECT_EQ(log.count("ExplodeWin"), 1);
+    EXPECT_TRUE(r.MyMusicSoundB->playing());
+    s.advance(3.0);
+    EXPECT_EQ(digitsShown(r.MissionResults.get()), "01");
+    EXPECT_TRUE(r.WinNewMissionButton->hasPress("WinNewMissionButtonDown"));
+    EXPECT_EQ(log.symbols.back().rfind("Congrats", 0), 0u) << log.symbols.back();
+    EXPECT_EQ(s.storeFile("Player1Data6")["values"]["Player1Addition1"], 1);
+  }
+}
+
 TEST(PlayFocus, BackThenAFocusChangeLeavesExactlyOneMenuMusic) {
   // The loss comes during the back button's fade; the return before or after its end.
   for (double returnAfter : {0.3, 2.0}) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,42 @@ TEST(TrainingRun, AStreakOnlyWritesOnceItPassesTheStoredBest) {
   EXPECT_EQ(Scenario::symbolOf(r.MyVoice).rfind("Congrats", 0), 0u);
 }
 
+TEST(TrainingRun, AStoredBestBelowZeroCountsAsZero) {
+  struct Case {
+    game::Whole stored;
+    std::vector<int> savedAfterEachRightAnswer;
+    int writes;
+  };
+  const Case cases[] = {
+      {-5, {1, 2, 3, 4}, 4},
+      {-1, {1, 2, 3, 4}, 4},
+      {std::numeric_limits<game::Whole>::min(), {1, 2, 3, 4}, 4},
+      {0, {1, 2, 3, 4}, 4},
+      {3, {3, 3, 3, 4}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Scenario s;
+    toTrainingRoom(s);
+    s.root().setVal("Player1AdditionEasy", c.stored);
+    toSkillPage(s);
+    toRun(s);
+    s.advance(1.6);
+    EXPECT_EQ(sideBarShows(s, "TrainingBestRecord"), game::paddedNumber(std::max<game::Whole>(c.stored, 0), 3));
+    s.clearTrace();
+    for (int saved : c.savedAfterEachRightAnswer) {
+      answerTrainingRight(s);
+      s.advance(0.6);
+      EXPECT_EQ(savedBest(s, "AdditionEasy"), saved);
+      EXPECT_EQ(sideBarShows(s, "TrainingBestRecord"), game::paddedNumber(saved, 3));
+    }
+    int writes = 0;
+    for (const auto& line : s.platform().trace.lines()) writes += line.rfind("Player1AdditionEasy", 0) == 0;
+    EXPECT_EQ(writes, c.writes);
+    EXPECT_EQ(chipFrame(s), "2") << "the streak passed the best";
+  }
+}
+
 TEST(TrainingRun, AWrongAnswerEndsTheStreakAndKeepsTheEntryForTheNextEnter) {
   Scenario s;
   toAnswering(s);
@@ -381,6 +418,30 @@ TEST(TrainingRun, ShowAnswerRevealsTheFrontDoorAndEndsTheStreak) {
   s.advance(0.6);
   EXPECT_DOUBLE_EQ(button->alpha, 1);
   EXPECT_EQ(sideBarShows(s, "TrainingCurrentSolution"), r.MyCurrentTrainingSolution);
+}
+
+TEST(TrainingRun, TheAnswerDisplayStaysBlankUntilAnAnswerIsShown) {
+  Scenario s;
+  toTrainingRoom(s);
+  toSkillPage(s);
+  toRun(s);
+  auto& r = s.root();
+  auto display = r.TrainingSideBar->child("TrainingCurrentSolution");
+  auto hidden = [&] { return !display->shown(); };
+  EXPECT_TRUE(hidden()) << "on entry";
+  s.advance(1.6);
+  answerTrainingRight(s);
+  s.advance(0.6);
+  EXPECT_TRUE(hidden()) << "after a right answer";
+  trainingKeys(s, trainingWrongAnswer(s) + "E");
+  EXPECT_TRUE(hidden()) << "after a wrong answer";
+  ASSERT_TRUE(s.tap("TrainingSideBar.ShowAnswerButton"));
+  EXPECT_FALSE(hidden());
+  EXPECT_EQ(sideBarShows(s, "TrainingCurrentSolution"), game::paddedNumber(std::stoi(r.MyProblemB), 3));
+  s.advance(0.6);
+  answerTrainingRight(s);
+  s.advance(0.6);
+  EXPECT_FALSE(hidden()) << "it stays drawn until the next Show answer";
 }
 
 // ---- exit ----

@@ -78,6 +78,9 @@ void GameRoot::enterTrainingRun() {
       kArmDelay));
   placeTrainingDoors(*this);
   LookUpPersonalBestRecord();
+  // Its first frames show 000, which a child reads as "the answer is 0": nothing is
+  // shown there until an answer is.
+  if (auto answer = sideBarPart("TrainingCurrentSolution")) answer->visible = false;
   stop();
 }
 
@@ -159,8 +162,8 @@ void GameRoot::swapTrainingDoors(ClipPtr& answered, ClipPtr& other) {
 void GameRoot::IncreaseTrainingScore() {
   MyCurrentTrainingScore = wrapAdd(MyCurrentTrainingScore, 1);
   MyCurrentTrainingScoreDisplay = paddedNumber(MyCurrentTrainingScore, 3);
-  if (getVal(personalBestKey()).value_or(0) < MyCurrentTrainingScore) {
-    addVal(personalBestKey());
+  if (storedBest() < MyCurrentTrainingScore) {
+    raisePersonalBest();
     LookUpPersonalBestRecord();
     auto chip = sideBarPart("BestChip");
     if (chip && chip->currentFrame() == kChipUnlit) {
@@ -170,6 +173,18 @@ void GameRoot::IncreaseTrainingScore() {
   }
   MyCurrentTrainingScoreDisplay = padToThree(MyCurrentTrainingScoreDisplay);
   showDigits(sideBarPart("TrainingInRow"), MyCurrentTrainingScoreDisplay);
+}
+
+Whole GameRoot::storedBest() const {
+  // A damaged or hand-edited store may hold a best below 0: it counts as 0, as shown.
+  return std::max<Whole>(0, getVal(personalBestKey()).value_or(0));
+}
+
+void GameRoot::raisePersonalBest() {
+  if (getVal(personalBestKey()).value_or(0) < 0)
+    setVal(personalBestKey(), 1);
+  else
+    addVal(personalBestKey());
 }
 
 void GameRoot::ClearTrainingScore() {
@@ -209,7 +224,9 @@ void GameRoot::ShowAnswerButtonDown(const PressEvent&) {
 
 void GameRoot::SetCurrentSolution() {
   MyCurrentTrainingSolution = padToThree(trainingDoorAInFront() ? MyProblemA : MyProblemB);
-  showDigits(sideBarPart("TrainingCurrentSolution"), MyCurrentTrainingSolution);
+  auto answer = sideBarPart("TrainingCurrentSolution");
+  if (answer) answer->visible = true;
+  showDigits(answer, MyCurrentTrainingSolution);
 }
 
 void GameRoot::ExitTrainingDown(const PressEvent&) {
