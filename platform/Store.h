@@ -2,7 +2,8 @@
 // The per-user persistent key-value store. One file per store name in the data
 // folder; every flush replaces the file atomically, so a crash at any instant
 // leaves either the old or the new contents. A file that cannot be read is moved
-// aside (never overwritten) and the store opens empty.
+// aside (never overwritten) and the store opens empty; so does a file larger than
+// the size cap, which a real store (a few kilobytes) never comes near.
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -44,12 +46,16 @@ class Store {
   StoreSystem* system_;
   std::string name_;
   std::vector<std::pair<std::string, StoreValue>> entries_;
+  std::unordered_map<std::string, std::size_t> positions_;  // key -> place in entries_
 };
 
 using StorePtr = std::shared_ptr<Store>;
 
 class StoreSystem {
  public:
+  // Files larger than this are not read, and saves that would make one fail.
+  static constexpr std::size_t kFileCap = 1 << 20;
+
   StoreSystem(std::filesystem::path folder, Trace& trace);
 
   // Opens (or returns the already open) store of that name. Names are plain letters

@@ -152,6 +152,13 @@ std::string withFirstValue(const std::string& saved, const Json& value) {
   return doc.dump(1);
 }
 
+// The first value replaced by JSON text as written, which need not be valid.
+std::string withFirstValueWritten(const std::string& saved, const std::string& written) {
+  const std::string mark = "\"@first@\"";
+  std::string text = withFirstValue(saved, "@first@");
+  return text.replace(text.find(mark), mark.size(), written);
+}
+
 const Unreadable kUnreadable[] = {
     {"an empty file", [](const std::string&) { return std::string(); }},
     {"bytes that are no text",
@@ -172,6 +179,12 @@ const Unreadable kUnreadable[] = {
      [](const std::string& saved) { return withFirstValue(saved, -99999999999LL); }},
     {"a number in exponent form",
      [](const std::string& saved) { return withFirstValue(saved, 1e30); }},
+    {"a text with a byte that is not UTF-8",
+     [](const std::string& saved) { return withFirstValueWritten(saved, "\"Letter\xff\""); }},
+    {"a file over the size cap",
+     [](const std::string& saved) {
+       return saved + std::string(platform::StoreSystem::kFileCap + 1 - saved.size(), ' ');
+     }},
     {"a directory", [](const std::string&) { return std::string(); }, true},
 };
 
