@@ -1,6 +1,7 @@
 #include "platform/Store.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -305,13 +306,26 @@ std::size_t StoreSystem::openCount() const {
       open_.begin(), open_.end(), [](const auto& kv) { return !kv.second.expired(); }));
 }
 
-fs::path StoreSystem::defaultFolder() {
-  // A relative XDG_DATA_HOME is invalid and must be ignored.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
-    return fs::path(xdg) / "agent-arithmetic";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return fs::path(home) / ".local" / "share" / "agent-arithmetic";
-  return fs::current_path() / "agent-arithmetic-data";
+std::optional<fs::path> StoreSystem::folderFrom(const char* xdgDataHome, const char* home,
+                                                const char* passwordHome) {
+  // Relative or empty values are invalid and ignored.
+  auto absolute = [](const char* path) { return path && fs::path(path).is_absolute(); };
+  if (absolute(xdgDataHome)) return fs::path(xdgDataHome) / "agent-arithmetic";
+  for (const char* base : {home, passwordHome})
+    if (absolute(base)) return fs::path(base) / ".local" / "share" / "agent-arithmetic";
+  return std::nullopt;
+}
+
+std::optional<fs::path> StoreSystem::defaultFolder() {
+  const char* xdgDataHome = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (auto folder = folderFrom(xdgDataHome, home, nullptr)) return folder;
+  // The password database only when the environment says nothing usable.
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found);
+  return folderFrom(xdgDataHome, home, found ? found->pw_dir : nullptr);
 }
 
 StorePtr StoreSystem::open(const std::string& name) {
@@ -329,6 +343,7 @@ StorePtr StoreSystem::open(const std::string& name) {
 }
 
 void StoreSystem::load(Store& store) {
+  if (folder_.empty()) return;
   fs::path file = fileOf(store.name());
   std::error_code ec;
   if (!fs::exists(file, ec)) return;
@@ -358,6 +373,10 @@ bool StoreSystem::save(const Store& store) {
     trace_.line("Store " + store.name() + " not saved: its damaged file is still in place");
     return false;
   }
+  if (folder_.empty()) {
+    trace_.line("Store " + store.name() + " could not be saved: no data folder");
+    return false;
+  }
   std::string text = serialize(store.entries_);
   // A file too large to be read back would throw every key away at the next launch.
   if (text.size() > kFileCap) {
@@ -375,6 +394,7 @@ bool StoreSystem::save(const Store& store) {
 
 bool StoreSystem::erase(const Store& store) {
   if (damaged_.count(store.name())) return false;
+  if (folder_.empty()) return true;  // nothing was ever saved
   std::error_code ec;
   fs::remove(fileOf(store.name()), ec);
   if (ec) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -467,8 +468,70 @@ TEST(StoreCases, TheDataFolderIsTheGamesOwnFolderInTheUsersDataHome) {
     c.xdgDataHome ? ::setenv("XDG_DATA_HOME", c.xdgDataHome, 1) : ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(StoreSystem::defaultFolder(), c.expected);
   }
+
+  // With no home in the environment and the working folder gone, the password
+  // database still knows the user's home.
+  const fs::path workingFolder = fs::current_path();
+  const fs::path gone = freshFolder();
+  ASSERT_EQ(::chdir(gone.c_str()), 0);
+  fs::remove(gone);
+  ::unsetenv("HOME");
+  ::unsetenv("XDG_DATA_HOME");
+  std::optional<fs::path> found;
+  EXPECT_NO_THROW(found = StoreSystem::defaultFolder());
+  const passwd* user = ::getpwuid(::getuid());
+  if (user && fs::path(user->pw_dir).is_absolute()) {
+    EXPECT_EQ(found, fs::path(user->pw_dir) / ".local/share/agent-arithmetic");
+  }
+  EXPECT_EQ(::chdir(workingFolder.c_str()), 0);
   restore("XDG_DATA_HOME", oldXdg);
   restore("HOME", oldHome);
+}
+
+TEST(StoreCases, TheDataFolderFollowsTheDataHomeThenTheHomeThenThePasswordDatabase) {
+  struct Case {
+    const char* what;
+    const char *xdgDataHome, *home, *passwordHome;  // nullptr: not set, no entry
+    std::optional<fs::path> expected;
+  };
+  const fs::path share = ".local/share/agent-arithmetic";
+  const Case cases[] = {
+      {"the data home", "/srv/data", "/home/env", "/home/db", "/srv/data/agent-arithmetic"},
+      {"the home", nullptr, "/home/env", "/home/db", "/home/env" / share},
+      {"the home, the data home relative", "data", "/home/env", "/home/db", "/home/env" / share},
+      {"the database, no home", nullptr, nullptr, "/home/db", "/home/db" / share},
+      {"the database, an empty home", "", "", "/home/db", "/home/db" / share},
+      {"the database, a relative home", nullptr, "home", "/home/db", "/home/db" / share},
+      {"none at all", nullptr, nullptr, nullptr, std::nullopt},
+      {"never the working folder", "data", "home", "db", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(StoreSystem::folderFrom(c.xdgDataHome, c.home, c.passwordHome), c.expected);
+  }
+}
+
+TEST(StoreCases, WithNoDataFolderEveryStoreOpensEmptyAndEverySaveSaysItFailed) {
+  // Nothing may land in the working folder either.
+  const fs::path workingFolder = fs::current_path();
+  const fs::path here = freshFolder();
+  ASSERT_EQ(::chdir(here.c_str()), 0);
+  writeFile(here / "FileNames2.json", R"({"format": 1, "values": {"Player1Letter1": "LetterZ"}})");
+  Trace trace;
+  StoreSystem stores(fs::path(), trace);
+  auto store = stores.open("FileNames2");
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->size(), 0u);
+  store->set("Player1Letter1", std::string("LetterP"));
+  EXPECT_FALSE(store->flush());
+  EXPECT_TRUE(trace.contains("Store FileNames2 could not be saved: no data folder"));
+  EXPECT_EQ(store->getText("Player1Letter1"), "LetterP") << "the game goes on with what it set";
+  EXPECT_TRUE(store->clear());
+  EXPECT_EQ(readFile(here / "FileNames2.json"),
+            R"({"format": 1, "values": {"Player1Letter1": "LetterZ"}})");
+  EXPECT_EQ(std::distance(fs::directory_iterator(here), fs::directory_iterator()), 1);
+  EXPECT_EQ(::chdir(workingFolder.c_str()), 0);
+  fs::remove_all(here);
 }
 
 // ---- crash safety ----

@@ -5,6 +5,7 @@
 // back, and every odd value shows as its fallback.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <fstream>
@@ -408,6 +409,25 @@ TEST(UnwritableStores, AFolderThatIsAFileLeavesTheGamePlayableOnDefaults) {
   EXPECT_EQ(frameOf(s, "DossierRightColumn.DossierAgentWatches"), 1);
   EXPECT_EQ(readBytes(notAFolder), "a file where the data folder should be");
   EXPECT_EQ(misuseTraced(s), std::vector<std::string>{});
+}
+
+TEST(UnwritableStores, NoDataFolderLeavesTheGamePlayableOnDefaultsAndWritesNothing) {
+  Scenario scratch;
+  const fs::path workingFolder = fs::current_path();
+  ASSERT_EQ(::chdir(scratch.dataFolder().c_str()), 0);
+  {
+    Scenario s(fs::path(), 1);
+    s.toFileSelection();
+    EXPECT_TRUE(s.traced("Store FileNames2 could not be saved: no data folder"));
+    EXPECT_EQ(tilesUnder(s, "MainBackground.Player1Button"), tilesOf("PLAYER"));
+    toDossier(s, 3);
+    EXPECT_EQ(s.location(), "MyFile");
+    EXPECT_TRUE(s.traced("Store Player3Data6 could not be saved: no data folder"));
+    EXPECT_EQ(frameOf(s, "DossierRightColumn.DossierAgentWatches"), 1);
+    EXPECT_EQ(misuseTraced(s), std::vector<std::string>{});
+  }
+  EXPECT_TRUE(fs::is_empty(scratch.dataFolder())) << "nothing in the working folder";
+  ASSERT_EQ(::chdir(workingFolder.c_str()), 0);
 }
 
 TEST(UnwritableStores, ADamagedFileWithNoRoomBesideItIsNeverWrittenOver) {
