@@ -49,7 +49,9 @@ int runGame(SDL_Window* window, SDL_Renderer* renderer) {
   platform::PlatformOptions options;
   options.assetFolder = app::findAssetFolder();
   showIcon(window, options.assetFolder);
-  options.dataFolder = platform::StoreSystem::defaultFolder();
+  auto dataFolder = platform::StoreSystem::defaultFolder();
+  if (!dataFolder) std::cerr << "No folder to save players in (set XDG_DATA_HOME or HOME): playing without saving\n";
+  options.dataFolder = dataFolder.value_or("");
   options.seed = freshSeed();
   platform::Platform platform(options);
   // Lines traced while the scenes were read come out too.

@@ -1,13 +1,19 @@
-// One store save with its flush to disk, through the game's own operations: the
-// whole store written to a temporary file, made durable and renamed over the old one.
+// Store saves with their flush to disk, through the game's own operations (the
+// whole store written to a temporary file, made durable and renamed over the old
+// one), and opening and saving stores from the game's size up to the size cap.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "bench/BenchGame.h"
+#include "platform/Store.h"
+#include "platform/Trace.h"
 
 namespace {
 
@@ -53,5 +59,108 @@ void BM_SaveNameStore(benchmark::State& state) {
       state, [&](int n) { game.root().setValFN("Player1Letter1", n % 2 ? "LetterA" : "LetterP"); });
 }
 BENCHMARK(BM_SaveNameStore);
+
+// ---- opening and saving stores of many keys ----
+
+namespace fs = std::filesystem;
+
+std::string keyOf(long i) {
+  return "Player1Key" + std::to_string(i);
+}
+std::string textOf(long i) {
+  return i % 2 ? std::to_string(i) : "\"LetterBLANK\"";
+}
+
+// As many keys as the store below holds in a file no larger than the size cap: one
+// line each, `  "key": value,`, between a few lines of frame.
+long keysFillingTheCap() {
+  std::size_t bytes = 64;
+  long keys = 0;
+  while ((bytes += keyOf(keys).size() + textOf(keys).size() + 8) <= platform::StoreSystem::kFileCap)
+    ++keys;
+  return keys;
+}
+
+// A data folder of its own holding one saved store of `keys` keys, half texts and
+// half numbers, like the two stores of the game but as long as asked.
+class StoreShelf {
+ public:
+  explicit StoreShelf(long keys)
+      : folder_(fs::temp_directory_path() /
+                ("aa-bench-store-" + std::to_string(::getpid()) + "-" + std::to_string(keys))) {
+    fs::create_directories(folder_);
+    platform::Trace quiet;
+    platform::StoreSystem stores(folder_, quiet);
+    auto store = stores.open(kName);
+    for (long i = 0; i < keys; ++i) {
+      if (i % 2)
+        store->set(keyOf(i), static_cast<std::int32_t>(i));
+      else
+        store->set(keyOf(i), std::string("LetterBLANK"));
+    }
+    saved_ = store->flush();
+  }
+  ~StoreShelf() {
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  bool saved() const { return saved_; }
+  const fs::path& folder() const { return folder_; }
+  std::uintmax_t fileBytes() const {
+    return fs::file_size(folder_ / (std::string(kName) + ".json"));
+  }
+  static constexpr const char* kName = "Player1Data6";
+
+ private:
+  fs::path folder_;
+  bool saved_ = false;
+};
+
+// Launch reads each store once: a fresh store system per open.
+void BM_OpenStore(benchmark::State& state) {
+  StoreShelf shelf(state.range(0));
+  if (!shelf.saved()) return state.SkipWithError("store not saved");
+  for (auto _ : state) {
+    platform::Trace trace;
+    platform::StoreSystem stores(shelf.folder(), trace);
+    auto store = stores.open(StoreShelf::kName);
+    if (!store || store->size() != static_cast<std::size_t>(state.range(0)))
+      return state.SkipWithError("store not read back");
+  }
+  state.counters["file_bytes"] = static_cast<double>(shelf.fileBytes());
+}
+
+// Every letter of a name and every record saves the whole store with its flush.
+void BM_SaveStore(benchmark::State& state) {
+  StoreShelf shelf(state.range(0));
+  if (!shelf.saved()) return state.SkipWithError("store not saved");
+  platform::Trace trace;
+  platform::StoreSystem stores(shelf.folder(), trace);
+  auto store = stores.open(StoreShelf::kName);
+  std::vector<double> micros;
+  std::int32_t n = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    store->set("Player1Key1", ++n);
+    if (!store->flush()) return state.SkipWithError("save failed");
+    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  reportSpread(state, micros);
+  state.counters["file_bytes"] = static_cast<double>(shelf.fileBytes());
+}
+
+// The game's two stores, a hundred times the larger one, and a store at the size cap.
+BENCHMARK(BM_OpenStore)
+    ->Arg(30)
+    ->Arg(128)
+    ->Arg(10000)
+    ->Arg(keysFillingTheCap())
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveStore)
+    ->Arg(30)
+    ->Arg(128)
+    ->Arg(10000)
+    ->Arg(keysFillingTheCap())
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

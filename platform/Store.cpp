@@ -1,15 +1,15 @@
 #include "platform/Store.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace platform {
 
@@ -20,41 +20,175 @@ namespace {
 
 constexpr int kFormat = 1;
 
-std::optional<std::string> readWhole(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+// The whole of a plain file of at most `cap` bytes; nullopt for a larger file, or
+// one that is no plain file at all (a device or a pipe could feed or block the
+// game forever). Never reads more than one byte past the size the file had when
+// opened, which tells a file that grew meanwhile.
+std::optional<std::string> readBounded(const fs::path& file, std::size_t cap) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  std::optional<std::string> text;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<std::uintmax_t>(info.st_size) <= cap) {
+    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t got = 0;
+    ssize_t n = 0;
+    while (got < bytes.size()) {
+      n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n > 0)
+        got += static_cast<std::size_t>(n);
+      else if (n == 0 || errno != EINTR)
+        break;
+    }
+    if (n == 0 && got < bytes.size()) text = bytes.substr(0, got);
+  }
+  ::close(fd);
+  return text;
 }
 
-// Parses a saved store. Anything that is not exactly our format is refused, so a
-// damaged or hand-edited file can never feed odd values into the game.
-std::optional<std::vector<std::pair<std::string, StoreValue>>> parseStore(const std::string& text) {
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
-  auto format = doc.find("format");
-  auto values = doc.find("values");
-  if (format == doc.end() || !format->is_number_integer() || *format != kFormat) return std::nullopt;
-  if (values == doc.end() || !values->is_object()) return std::nullopt;
-  std::vector<std::pair<std::string, StoreValue>> entries;
-  for (auto it = values->begin(); it != values->end(); ++it) {
-    if (it->is_string()) {
-      entries.emplace_back(it.key(), it->get<std::string>());
-    } else if (it->is_number_unsigned()) {
-      auto v = it->get<std::uint64_t>();
-      if (v > static_cast<std::uint64_t>(INT32_MAX)) return std::nullopt;
-      entries.emplace_back(it.key(), static_cast<std::int32_t>(v));
-    } else if (it->is_number_integer()) {
-      auto v = it->get<std::int64_t>();
-      if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-      entries.emplace_back(it.key(), static_cast<std::int32_t>(v));
-    } else {
-      return std::nullopt;
-    }
+using Entries = std::vector<std::pair<std::string, StoreValue>>;
+
+// Reads a saved store in one pass, building its keys in file order. Anything that
+// is not exactly our format is refused, so a damaged or hand-edited file can never
+// feed odd values into the game. A key given twice keeps its first place and its
+// last value.
+class StoreReader {
+ public:
+  using Number = Json::number_integer_t;
+  using Unsigned = Json::number_unsigned_t;
+
+  bool null() { return otherScalar(); }
+  bool boolean(bool) { return otherScalar(); }
+  bool number_integer(Number v) {
+    return v >= INT32_MIN && v <= INT32_MAX ? number(v) : otherScalar();
   }
-  return entries;
+  bool number_unsigned(Unsigned v) {
+    return v <= static_cast<Unsigned>(INT32_MAX) ? number(static_cast<Number>(v)) : otherScalar();
+  }
+  bool number_float(Json::number_float_t, const std::string&) { return otherScalar(); }
+  bool binary(Json::binary_t&) { return otherScalar(); }
+  bool string(std::string& text) {
+    if (inValues()) return add(StoreValue(std::move(text)));
+    return otherScalar();
+  }
+  bool start_object(std::size_t) { return open(true); }
+  bool start_array(std::size_t) { return open(false); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool key(std::string& name) {
+    if (depth_ == 1)
+      member_ = name == "format"   ? Member::Format
+                : name == "values" ? Member::Values
+                                   : Member::Other;
+    if (inValues()) key_ = std::move(name);
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    return false;
+  }
+
+  bool complete() const { return formatOk_ && valuesOk_; }
+  Entries takeEntries() { return std::move(entries_); }
+  std::unordered_map<std::string, std::size_t> takePositions() { return std::move(positions_); }
+
+ private:
+  enum class Member { Format, Values, Other };
+  bool inValues() const { return valuesOpen_ && depth_ == 2; }
+  // A number where the file may hold one: the format, or a value of a key.
+  bool number(Number v) {
+    if (inValues()) return add(StoreValue(static_cast<std::int32_t>(v)));
+    if (depth_ == 1 && member_ == Member::Format) {
+      formatOk_ = v == kFormat;
+      return true;
+    }
+    return otherScalar();
+  }
+  // Any other scalar: refused as a value of a key or as the whole document,
+  // wrong for the format or the values object, ignored elsewhere.
+  bool otherScalar() {
+    if (inValues() || depth_ == 0) return false;
+    if (depth_ == 1) wrongMember();
+    return true;
+  }
+  void wrongMember() {
+    if (member_ == Member::Format) formatOk_ = false;
+    if (member_ == Member::Values) valuesOk_ = false;
+  }
+  bool open(bool object) {
+    if (inValues() || (depth_ == 0 && !object)) return false;
+    if (depth_ == 1) {
+      if (object && member_ == Member::Values) {
+        // The last "values" of the file is the one that counts.
+        entries_.clear();
+        positions_.clear();
+        valuesOk_ = valuesOpen_ = true;
+      } else {
+        wrongMember();
+      }
+    }
+    ++depth_;
+    return true;
+  }
+  bool close() {
+    if (inValues()) valuesOpen_ = false;
+    --depth_;
+    return true;
+  }
+  bool add(StoreValue value) {
+    auto [at, fresh] = positions_.try_emplace(key_, entries_.size());
+    if (fresh)
+      entries_.emplace_back(key_, std::move(value));
+    else
+      entries_[at->second].second = std::move(value);
+    return true;
+  }
+
+  int depth_ = 0;
+  Member member_ = Member::Other;
+  bool valuesOpen_ = false;
+  bool formatOk_ = false;
+  bool valuesOk_ = false;
+  std::string key_;
+  Entries entries_;
+  std::unordered_map<std::string, std::size_t> positions_;
+};
+
+bool parseStore(const std::string& text, StoreReader& reader) {
+  return Json::sax_parse(text, &reader) && reader.complete();
+}
+
+// A text as a JSON string; bad bytes are replaced rather than thrown on (the game
+// only stores plain labels).
+void appendQuoted(std::string& out, const std::string& text) {
+  // Plain printable ASCII, which is all the game writes, needs no escaping.
+  bool plain = std::all_of(text.begin(), text.end(),
+                           [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+  if (!plain) {
+    out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+// The saved form, one key a line, in the store's own order.
+std::string serialize(const Entries& entries) {
+  std::string out = "{\n \"format\": " + std::to_string(kFormat) + ",\n \"values\": {";
+  const char* separator = "\n  ";
+  for (const auto& [key, value] : entries) {
+    out += separator;
+    separator = ",\n  ";
+    appendQuoted(out, key);
+    out += ": ";
+    if (auto* text = std::get_if<std::string>(&value))
+      appendQuoted(out, *text);
+    else
+      out += std::to_string(std::get<std::int32_t>(value));
+  }
+  out += entries.empty() ? "}\n}\n" : "\n }\n}\n";
+  return out;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -114,9 +248,9 @@ bool plainAsciiAlnum(unsigned char c) {
 // ---- Store ----
 
 std::optional<StoreValue> Store::get(const std::string& key) const {
-  for (const auto& [k, v] : entries_)
-    if (k == key) return v;
-  return std::nullopt;
+  auto at = positions_.find(key);
+  if (at == positions_.end()) return std::nullopt;
+  return entries_[at->second].second;
 }
 
 std::optional<std::string> Store::getText(const std::string& key) const {
@@ -134,25 +268,27 @@ std::optional<std::int32_t> Store::getInt(const std::string& key) const {
 }
 
 void Store::set(const std::string& key, StoreValue value) {
-  for (auto& [k, v] : entries_) {
-    if (k == key) {
-      v = std::move(value);
-      return;
-    }
-  }
-  entries_.emplace_back(key, std::move(value));
+  auto [at, fresh] = positions_.try_emplace(key, entries_.size());
+  if (fresh)
+    entries_.emplace_back(key, std::move(value));
+  else
+    entries_[at->second].second = std::move(value);
 }
 
-bool Store::flush() { return system_->save(*this); }
+bool Store::flush() {
+  return system_->save(*this);
+}
 
 bool Store::clear() {
   entries_.clear();
+  positions_.clear();
   return system_->erase(*this);
 }
 
 // ---- StoreSystem ----
 
-StoreSystem::StoreSystem(fs::path folder, Trace& trace) : folder_(std::move(folder)), trace_(trace) {}
+StoreSystem::StoreSystem(fs::path folder, Trace& trace)
+    : folder_(std::move(folder)), trace_(trace) {}
 
 bool StoreSystem::validName(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
@@ -161,20 +297,35 @@ bool StoreSystem::validName(const std::string& name) {
   return std::all_of(name.begin(), name.end(), plainAsciiAlnum);
 }
 
-fs::path StoreSystem::fileOf(const std::string& name) const { return folder_ / (name + ".json"); }
-
-std::size_t StoreSystem::openCount() const {
-  return static_cast<std::size_t>(
-      std::count_if(open_.begin(), open_.end(), [](const auto& kv) { return !kv.second.expired(); }));
+fs::path StoreSystem::fileOf(const std::string& name) const {
+  return folder_ / (name + ".json");
 }
 
-fs::path StoreSystem::defaultFolder() {
-  // A relative XDG_DATA_HOME is invalid and must be ignored.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
-    return fs::path(xdg) / "agent-arithmetic";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return fs::path(home) / ".local" / "share" / "agent-arithmetic";
-  return fs::current_path() / "agent-arithmetic-data";
+std::size_t StoreSystem::openCount() const {
+  return static_cast<std::size_t>(std::count_if(
+      open_.begin(), open_.end(), [](const auto& kv) { return !kv.second.expired(); }));
+}
+
+std::optional<fs::path> StoreSystem::folderFrom(const char* xdgDataHome, const char* home,
+                                                const char* passwordHome) {
+  // Relative or empty values are invalid and ignored.
+  auto absolute = [](const char* path) { return path && fs::path(path).is_absolute(); };
+  if (absolute(xdgDataHome)) return fs::path(xdgDataHome) / "agent-arithmetic";
+  for (const char* base : {home, passwordHome})
+    if (absolute(base)) return fs::path(base) / ".local" / "share" / "agent-arithmetic";
+  return std::nullopt;
+}
+
+std::optional<fs::path> StoreSystem::defaultFolder() {
+  const char* xdgDataHome = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (auto folder = folderFrom(xdgDataHome, home, nullptr)) return folder;
+  // The password database only when the environment says nothing usable.
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found);
+  return folderFrom(xdgDataHome, home, found ? found->pw_dir : nullptr);
 }
 
 StorePtr StoreSystem::open(const std::string& name) {
@@ -192,13 +343,14 @@ StorePtr StoreSystem::open(const std::string& name) {
 }
 
 void StoreSystem::load(Store& store) {
+  if (folder_.empty()) return;
   fs::path file = fileOf(store.name());
   std::error_code ec;
   if (!fs::exists(file, ec)) return;
-  auto text = readWhole(file);
-  auto entries = text ? parseStore(*text) : std::nullopt;
-  if (entries) {
-    store.entries_ = std::move(*entries);
+  auto text = readBounded(file, kFileCap);
+  if (StoreReader reader; text && parseStore(*text, reader)) {
+    store.entries_ = reader.takeEntries();
+    store.positions_ = reader.takePositions();
     return;
   }
   // Keep the damaged file for whoever wants to look at it; the store starts empty
@@ -221,17 +373,17 @@ bool StoreSystem::save(const Store& store) {
     trace_.line("Store " + store.name() + " not saved: its damaged file is still in place");
     return false;
   }
-  Json values = Json::object();
-  for (const auto& [k, v] : store.entries_) {
-    if (auto* s = std::get_if<std::string>(&v))
-      values[k] = *s;
-    else
-      values[k] = std::get<std::int32_t>(v);
+  if (folder_.empty()) {
+    trace_.line("Store " + store.name() + " could not be saved: no data folder");
+    return false;
   }
-  Json doc = {{"format", kFormat}, {"values", values}};
-  // Replacing bad bytes in a text keeps dump() from throwing; the game only stores
-  // plain labels.
-  std::string text = doc.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
+  std::string text = serialize(store.entries_);
+  // A file too large to be read back would throw every key away at the next launch.
+  if (text.size() > kFileCap) {
+    trace_.line("Store " + store.name() + " could not be saved: larger than " +
+                std::to_string(kFileCap) + " bytes");
+    return false;
+  }
   std::error_code ec;
   fs::create_directories(folder_, ec);
   int error = replaceAtomically(fileOf(store.name()), text);
@@ -242,6 +394,7 @@ bool StoreSystem::save(const Store& store) {
 
 bool StoreSystem::erase(const Store& store) {
   if (damaged_.count(store.name())) return false;
+  if (folder_.empty()) return true;  // nothing was ever saved
   std::error_code ec;
   fs::remove(fileOf(store.name()), ec);
   if (ec) {

@@ -2,7 +2,8 @@
 // The per-user persistent key-value store. One file per store name in the data
 // folder; every flush replaces the file atomically, so a crash at any instant
 // leaves either the old or the new contents. A file that cannot be read is moved
-// aside (never overwritten) and the store opens empty.
+// aside (never overwritten) and the store opens empty; so does a file larger than
+// the size cap, which a real store (a few kilobytes) never comes near.
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -44,12 +46,17 @@ class Store {
   StoreSystem* system_;
   std::string name_;
   std::vector<std::pair<std::string, StoreValue>> entries_;
+  std::unordered_map<std::string, std::size_t> positions_;  // key -> place in entries_
 };
 
 using StorePtr = std::shared_ptr<Store>;
 
 class StoreSystem {
  public:
+  // Files larger than this are not read, and saves that would make one fail.
+  static constexpr std::size_t kFileCap = 1 << 20;
+
+  // An empty folder stands for none: every store opens empty and every save fails.
   StoreSystem(std::filesystem::path folder, Trace& trace);
 
   // Opens (or returns the already open) store of that name. Names are plain letters
@@ -62,9 +69,14 @@ class StoreSystem {
   // Number of stores some handle still holds open.
   std::size_t openCount() const;
 
-  // The user's data folder for this game: $XDG_DATA_HOME/agent-arithmetic, else
-  // ~/.local/share/agent-arithmetic.
-  static std::filesystem::path defaultFolder();
+  // The user's data folder for this game, by the XDG base directory rules:
+  // $XDG_DATA_HOME/agent-arithmetic when that is absolute, else
+  // $HOME/.local/share/agent-arithmetic, else the same below the home the password
+  // database gives the user. Never the working folder: nullopt when none is found.
+  static std::optional<std::filesystem::path> defaultFolder();
+  // The same rules on given values; nullptr for a variable not set or no entry.
+  static std::optional<std::filesystem::path> folderFrom(const char* xdgDataHome, const char* home,
+                                                         const char* passwordHome);
 
  private:
   friend class Store;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -62,6 +63,12 @@ std::string readFile(const fs::path& file) {
 
 void writeFile(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The same document, made `bytes` long with trailing blanks.
+std::string paddedTo(std::string text, std::size_t bytes) {
+  text.resize(bytes, ' ');
+  return text;
 }
 
 // A temporary home with a data folder inside it, and a store system on that folder.
@@ -214,6 +221,9 @@ TEST(StoreCases, ADamagedFileIsKeptAsideNeverOverwrittenAndTheStoreOpensEmpty) {
       {"just below 32 bits", R"({"format": 1, "values": {"A": -2147483649}})"},
       {"the largest unsigned 64-bit number",
        R"({"format": 1, "values": {"A": 18446744073709551615}})"},
+      {"a text that is not UTF-8", "{\"format\": 1, \"values\": {\"A\": \"Letter\xff\"}}"},
+      {"a store one byte over the size cap",
+       paddedTo(R"({"format": 1, "values": {"A": 1}})", StoreSystem::kFileCap + 1)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,6 +254,83 @@ TEST(StoreCases, ADamagedFileIsKeptAsideNeverOverwrittenAndTheStoreOpensEmpty) {
     EXPECT_EQ(readFile(aside1), c.bytes);
     EXPECT_EQ(readFile(aside2), c.bytes + "!");
   }
+}
+
+TEST(StoreCases, HandWrittenFilesInTheFormatAreReadAsWritten) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string expected;  // as describe() gives the entries
+  };
+  const Case cases[] = {
+      {"no blanks at all", R"({"format":1,"values":{"A":1,"B":"x"}})", R"(A=1 B="x" )"},
+      {"values before the format", R"({"values": {"B": 2, "A": 1}, "format": 1})", "B=2 A=1 "},
+      {"other members, nested, are passed over",
+       R"({"note": {"values": {"Z": 9}, "list": [1, [2, {}]]}, "format": 1, "values": {"A": 1}})",
+       "A=1 "},
+      {"a key given twice keeps its first place and last value",
+       R"({"format": 1, "values": {"A": 1, "B": 2, "A": 3}})", "A=3 B=2 "},
+      {"the last values object counts", R"({"format": 1, "values": {"A": 1}, "values": {"B": 2}})",
+       "B=2 "},
+      {"escapes in keys and texts", R"({"format": 1, "values": {"K\u00e9y": "a\"b\\c\n"}})",
+       "K\xC3\xA9y=\"a\"b\\c\n\" "},
+      {"the ends of 32 bits", R"({"format": 1, "values": {"L": -2147483648, "H": 2147483647}})",
+       "L=-2147483648 H=2147483647 "},
+      {"no values at all", R"({"format": 1, "values": {}})", ""},
+      {"exactly the size cap",
+       paddedTo(R"({"format": 1, "values": {"A": 1}})", StoreSystem::kFileCap), "A=1 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shelf shelf;
+    writeFile(shelf.file("Edited"), c.bytes);
+    auto store = shelf.stores->open("Edited");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(describe(store->entries()), c.expected);
+    EXPECT_TRUE(shelf.trace.lines().empty());
+    EXPECT_EQ(readFile(shelf.file("Edited")), c.bytes) << "read, never rewritten";
+  }
+}
+
+TEST(StoreCases, AStoreFileThatIsNoPlainFileIsKeptAsideUnread) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+  };
+  const Case cases[] = {
+      // Read to its end, this would take all the memory there is.
+      {"a link to an endless device",
+       [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+      // Opened for reading the usual way, this would wait forever for a writer.
+      {"a named pipe", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shelf shelf;
+    c.plant(shelf.file("FileNames2"));
+    auto store = shelf.stores->open("FileNames2");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->size(), 0u);
+    EXPECT_TRUE(
+        shelf.trace.contains("Store FileNames2 was damaged; kept as FileNames2.json.damaged-1"));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(shelf.file("FileNames2").string() + ".damaged-1")));
+    store->set("Player1Letter1", std::string("LetterP"));
+    EXPECT_TRUE(store->flush());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(shelf.file("FileNames2"))));
+  }
+}
+
+TEST_F(StoreTest, AStoreTooLargeToBeReadBackIsNotSavedAndItsFileIsKept) {
+  auto store = stores->open("Large");
+  store->set("Small", 1);
+  ASSERT_TRUE(store->flush());
+  const std::string before = readFile(file("Large"));
+  // Only a hand-made file could bring a store near the cap: grow this one past it.
+  for (int i = 0; i < 20000; ++i) store->set("Key" + std::to_string(i), std::string(64, 'x'));
+  EXPECT_FALSE(store->flush());
+  EXPECT_TRUE(tracedStartingWith("Store Large could not be saved: larger than 1048576 bytes"));
+  EXPECT_EQ(readFile(file("Large")), before);
+  EXPECT_EQ(store->getInt("Small"), 1);
 }
 
 TEST_F(StoreTest, AFolderInThePlaceOfTheFileIsKeptAsideToo) {
@@ -381,8 +468,70 @@ TEST(StoreCases, TheDataFolderIsTheGamesOwnFolderInTheUsersDataHome) {
     c.xdgDataHome ? ::setenv("XDG_DATA_HOME", c.xdgDataHome, 1) : ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(StoreSystem::defaultFolder(), c.expected);
   }
+
+  // With no home in the environment and the working folder gone, the password
+  // database still knows the user's home.
+  const fs::path workingFolder = fs::current_path();
+  const fs::path gone = freshFolder();
+  ASSERT_EQ(::chdir(gone.c_str()), 0);
+  fs::remove(gone);
+  ::unsetenv("HOME");
+  ::unsetenv("XDG_DATA_HOME");
+  std::optional<fs::path> found;
+  EXPECT_NO_THROW(found = StoreSystem::defaultFolder());
+  const passwd* user = ::getpwuid(::getuid());
+  if (user && fs::path(user->pw_dir).is_absolute()) {
+    EXPECT_EQ(found, fs::path(user->pw_dir) / ".local/share/agent-arithmetic");
+  }
+  EXPECT_EQ(::chdir(workingFolder.c_str()), 0);
   restore("XDG_DATA_HOME", oldXdg);
   restore("HOME", oldHome);
+}
+
+TEST(StoreCases, TheDataFolderFollowsTheDataHomeThenTheHomeThenThePasswordDatabase) {
+  struct Case {
+    const char* what;
+    const char *xdgDataHome, *home, *passwordHome;  // nullptr: not set, no entry
+    std::optional<fs::path> expected;
+  };
+  const fs::path share = ".local/share/agent-arithmetic";
+  const Case cases[] = {
+      {"the data home", "/srv/data", "/home/env", "/home/db", "/srv/data/agent-arithmetic"},
+      {"the home", nullptr, "/home/env", "/home/db", "/home/env" / share},
+      {"the home, the data home relative", "data", "/home/env", "/home/db", "/home/env" / share},
+      {"the database, no home", nullptr, nullptr, "/home/db", "/home/db" / share},
+      {"the database, an empty home", "", "", "/home/db", "/home/db" / share},
+      {"the database, a relative home", nullptr, "home", "/home/db", "/home/db" / share},
+      {"none at all", nullptr, nullptr, nullptr, std::nullopt},
+      {"never the working folder", "data", "home", "db", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(StoreSystem::folderFrom(c.xdgDataHome, c.home, c.passwordHome), c.expected);
+  }
+}
+
+TEST(StoreCases, WithNoDataFolderEveryStoreOpensEmptyAndEverySaveSaysItFailed) {
+  // Nothing may land in the working folder either.
+  const fs::path workingFolder = fs::current_path();
+  const fs::path here = freshFolder();
+  ASSERT_EQ(::chdir(here.c_str()), 0);
+  writeFile(here / "FileNames2.json", R"({"format": 1, "values": {"Player1Letter1": "LetterZ"}})");
+  Trace trace;
+  StoreSystem stores(fs::path(), trace);
+  auto store = stores.open("FileNames2");
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->size(), 0u);
+  store->set("Player1Letter1", std::string("LetterP"));
+  EXPECT_FALSE(store->flush());
+  EXPECT_TRUE(trace.contains("Store FileNames2 could not be saved: no data folder"));
+  EXPECT_EQ(store->getText("Player1Letter1"), "LetterP") << "the game goes on with what it set";
+  EXPECT_TRUE(store->clear());
+  EXPECT_EQ(readFile(here / "FileNames2.json"),
+            R"({"format": 1, "values": {"Player1Letter1": "LetterZ"}})");
+  EXPECT_EQ(std::distance(fs::directory_iterator(here), fs::directory_iterator()), 1);
+  EXPECT_EQ(::chdir(workingFolder.c_str()), 0);
+  fs::remove_all(here);
 }
 
 // ---- crash safety ----

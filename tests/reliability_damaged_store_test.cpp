@@ -5,6 +5,7 @@
 // back, and every odd value shows as its fallback.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <fstream>
@@ -152,6 +153,13 @@ std::string withFirstValue(const std::string& saved, const Json& value) {
   return doc.dump(1);
 }
 
+// The first value replaced by JSON text as written, which need not be valid.
+std::string withFirstValueWritten(const std::string& saved, const std::string& written) {
+  const std::string mark = "\"@first@\"";
+  std::string text = withFirstValue(saved, "@first@");
+  return text.replace(text.find(mark), mark.size(), written);
+}
+
 const Unreadable kUnreadable[] = {
     {"an empty file", [](const std::string&) { return std::string(); }},
     {"bytes that are no text",
@@ -172,6 +180,12 @@ const Unreadable kUnreadable[] = {
      [](const std::string& saved) { return withFirstValue(saved, -99999999999LL); }},
     {"a number in exponent form",
      [](const std::string& saved) { return withFirstValue(saved, 1e30); }},
+    {"a text with a byte that is not UTF-8",
+     [](const std::string& saved) { return withFirstValueWritten(saved, "\"Letter\xff\""); }},
+    {"a file over the size cap",
+     [](const std::string& saved) {
+       return saved + std::string(platform::StoreSystem::kFileCap + 1 - saved.size(), ' ');
+     }},
     {"a directory", [](const std::string&) { return std::string(); }, true},
 };
 
@@ -395,6 +409,25 @@ TEST(UnwritableStores, AFolderThatIsAFileLeavesTheGamePlayableOnDefaults) {
   EXPECT_EQ(frameOf(s, "DossierRightColumn.DossierAgentWatches"), 1);
   EXPECT_EQ(readBytes(notAFolder), "a file where the data folder should be");
   EXPECT_EQ(misuseTraced(s), std::vector<std::string>{});
+}
+
+TEST(UnwritableStores, NoDataFolderLeavesTheGamePlayableOnDefaultsAndWritesNothing) {
+  Scenario scratch;
+  const fs::path workingFolder = fs::current_path();
+  ASSERT_EQ(::chdir(scratch.dataFolder().c_str()), 0);
+  {
+    Scenario s(fs::path(), 1);
+    s.toFileSelection();
+    EXPECT_TRUE(s.traced("Store FileNames2 could not be saved: no data folder"));
+    EXPECT_EQ(tilesUnder(s, "MainBackground.Player1Button"), tilesOf("PLAYER"));
+    toDossier(s, 3);
+    EXPECT_EQ(s.location(), "MyFile");
+    EXPECT_TRUE(s.traced("Store Player3Data6 could not be saved: no data folder"));
+    EXPECT_EQ(frameOf(s, "DossierRightColumn.DossierAgentWatches"), 1);
+    EXPECT_EQ(misuseTraced(s), std::vector<std::string>{});
+  }
+  EXPECT_TRUE(fs::is_empty(scratch.dataFolder())) << "nothing in the working folder";
+  ASSERT_EQ(::chdir(workingFolder.c_str()), 0);
 }
 
 TEST(UnwritableStores, ADamagedFileWithNoRoomBesideItIsNeverWrittenOver) {
