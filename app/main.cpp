@@ -4,8 +4,10 @@
 #include <SDL_ttf.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <random>
+#include <string>
 
 #include "app/AssetFolder.h"
 #include "app/DesktopWindow.h"
@@ -26,6 +28,19 @@ std::uint64_t freshSeed() {
   return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^ time;
 }
 
+// AGENT_ARITHMETIC_SEED, digits only, fixes the problems drawn (the window test
+// knows them that way); anything else is ignored.
+std::uint64_t seedToUse() {
+  const char* text = std::getenv("AGENT_ARITHMETIC_SEED");
+  if (!text) return freshSeed();
+  std::string digits(text);
+  bool valid = !digits.empty() && digits.size() <= 19 &&
+               digits.find_first_not_of("0123456789") == std::string::npos;
+  if (valid) return std::stoull(digits);
+  std::cerr << "AGENT_ARITHMETIC_SEED ignored: not a number\n";
+  return freshSeed();
+}
+
 SDL_Renderer* makeRenderer(SDL_Window* window) {
   if (auto* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE)) return r;
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -35,7 +50,7 @@ int runGame(SDL_Window* window, SDL_Renderer* renderer) {
   platform::PlatformOptions options;
   options.assetFolder = app::findAssetFolder();
   options.dataFolder = platform::StoreSystem::defaultFolder();
-  options.seed = freshSeed();
+  options.seed = seedToUse();
   platform::Platform platform(options);
   // Lines traced while the scenes were read come out too.
   for (const auto& line : platform.trace.lines()) std::cerr << line << '\n';
