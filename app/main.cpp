@@ -5,8 +5,10 @@
 #include <SDL_ttf.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <random>
+#include <string>
 
 #include "app/AssetFolder.h"
 #include "app/DesktopWindow.h"
@@ -26,6 +28,19 @@ std::uint64_t freshSeed() {
   auto time =
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^ time;
+}
+
+// AGENT_ARITHMETIC_SEED, digits only, fixes the problems drawn (the window test
+// knows them that way); anything else is ignored.
+std::uint64_t seedToUse() {
+  const char* text = std::getenv("AGENT_ARITHMETIC_SEED");
+  if (!text) return freshSeed();
+  std::string digits(text);
+  bool valid = !digits.empty() && digits.size() <= 19 &&
+               digits.find_first_not_of("0123456789") == std::string::npos;
+  if (valid) return std::stoull(digits);
+  std::cerr << "AGENT_ARITHMETIC_SEED ignored: not a number\n";
+  return freshSeed();
 }
 
 SDL_Renderer* makeRenderer(SDL_Window* window) {
@@ -52,7 +67,7 @@ int runGame(SDL_Window* window, SDL_Renderer* renderer) {
   auto dataFolder = platform::StoreSystem::defaultFolder();
   if (!dataFolder) std::cerr << "No folder to save players in (set XDG_DATA_HOME or HOME): playing without saving\n";
   options.dataFolder = dataFolder.value_or("");
-  options.seed = freshSeed();
+  options.seed = seedToUse();
   platform::Platform platform(options);
   // Lines traced while the scenes were read come out too.
   for (const auto& line : platform.trace.lines()) std::cerr << line << '\n';

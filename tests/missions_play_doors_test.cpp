@@ -174,6 +174,46 @@ TEST(Doors, TheSameAnswerTwiceWithinTheSlideOpensTwoLocksAndSwapsOnce) {
   EXPECT_EQ(r.Pulse->y, 549);  // on Lock3
 }
 
+TEST(Doors, WithinTheLastButOneSlideTheSameAnswerAgainOpensTheLastLockAndWins) {
+  Scenario s;
+  loadPlayer(s);
+  toCountdown(s, "Addition", 1);
+  auto& r = s.root();
+  while (r.MyLocks > 2) {
+    answerRight(s);
+    s.advance(0.8);
+  }
+  std::string answer = frontAnswer(s);
+  answerRight(s);
+  s.advance(0.3);
+  keys(s, answer + "E");
+  EXPECT_EQ(r.MyLocks, 0);
+  ASSERT_TRUE(s.advanceUntil([&] { return s.frame() == 14; }, 3));
+  EXPECT_EQ(s.traceCount("MISSION SUCCESSFUL"), 1);
+  EXPECT_EQ(s.storeFile("Player1Data6")["values"]["Player1Addition1"], 1);
+}
+
+TEST(Doors, BackDuringTheLastDoorsSlideForfeitsTheWin) {
+  for (double backAfter : {0.0, 0.35, 0.65}) {
+    SCOPED_TRACE(backAfter);
+    Scenario s;
+    loadPlayer(s);
+    toCountdown(s, "Addition", 1);
+    auto& r = s.root();
+    while (r.MyLocks > 1) {
+      answerRight(s);
+      s.advance(0.8);
+    }
+    answerRight(s);
+    s.advance(backAfter);
+    ASSERT_TRUE(s.tap("BackButton"));
+    s.advance(5);
+    EXPECT_EQ(s.location(), "ChooseOperation");
+    EXPECT_FALSE(s.traced("MISSION SUCCESSFUL"));
+    EXPECT_EQ(s.storeFile("Player1Data6")["values"]["Player1Addition1"], 0);
+  }
+}
+
 TEST(Doors, EveryRestartedDoorIsClosedWhenItComesToTheFront) {
   Scenario s;
   loadPlayer(s);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -331,6 +333,85 @@ TEST(TrainingRun, AWrongAnswerEndsTheStreakAndKeepsTheEntryForTheNextEnter) {
   // Enter with nothing typed is wrong.
   trainingKeys(s, "E");
   EXPECT_EQ(r.MyCurrentTrainingScore, 0);
+}
+
+TEST(TrainingRun, OnlyTheFrontDoorsAnswerCountsNeverTheBackDoors) {
+  // Two rounds: door A in front, then door B in front.
+  Scenario s;
+  toAnswering(s);
+  auto& r = s.root();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    // Banks may give the two doors problems with the same answer; move on until not.
+    for (int tries = 0; tries < 20 && r.MyProblemA == r.MyProblemB; ++tries) {
+      answerTrainingRight(s);
+      answerTrainingRight(s);
+      s.advance(0.6);
+    }
+    ASSERT_NE(r.MyProblemA, r.MyProblemB);
+    bool aInFront = trainingDoorAInFront(s);
+    answerTrainingRight(s);
+    ASSERT_EQ(r.MyCurrentTrainingScore, 1);
+    s.advance(0.6);
+    ASSERT_NE(trainingDoorAInFront(s), aInFront);
+    std::string back = trainingDoorAInFront(s) ? r.MyProblemB : r.MyProblemA;
+    if (back == trainingFrontAnswer(s)) continue;
+    trainingKeys(s, back + "E");
+    EXPECT_EQ(r.MyCurrentTrainingScore, 0) << "the back door's answer " << back;
+    EXPECT_EQ(lightOf(r.DoorTrainingA), "Wrong");
+    EXPECT_EQ(lightOf(r.DoorTrainingB), "Wrong");
+    EXPECT_EQ(Scenario::symbolOf(r.MyEffectSound), "BeepWrong");
+  }
+}
+
+TEST(TrainingRun, ANewRunJudgesTheEntryKeptFromAnEarlierWrongAnswer) {
+  // The same seed gives the same problems; the first pass learns the answer of the
+  // second run's front door, the second types it as a wrong answer of the first run.
+  auto secondRunFront = [](std::uint64_t seed, const std::string& typed, bool enterAtOnce) {
+    Scenario s(seed);
+    toAnswering(s);
+    auto& r = s.root();
+    std::string firstFront = trainingFrontAnswer(s);
+    trainingKeys(s, typed + "E");
+    EXPECT_EQ(r.MyCurrentTrainingScore, 0);
+    EXPECT_TRUE(s.tap("TrainingSideBar.ExitTraining"));
+    EXPECT_TRUE(s.advanceUntil([&] { return s.frame() == 16; }, 2));
+    toSkillPage(s);
+    toRun(s);
+    EXPECT_EQ(r.MySolution, typed) << "kept across the runs";
+    EXPECT_EQ(entryShown(s), "");
+    if (enterAtOnce) {
+      trainingKeys(s, "E");
+      EXPECT_EQ(r.MyCurrentTrainingScore, 1) << "the kept entry was the right answer";
+      EXPECT_EQ(savedBest(s, "AdditionEasy"), 1);
+    }
+    return std::make_pair(firstFront, r.MyProblemA);
+  };
+  for (std::uint64_t seed = 1; seed < 20; ++seed) {
+    auto [firstFront, secondFront] = secondRunFront(seed, "999", false);
+    if (secondFront == firstFront) continue;
+    secondRunFront(seed, secondFront, true);
+    return;
+  }
+  FAIL() << "no seed gave the two runs different front answers";
+}
+
+TEST(TrainingRunFocus, TheDoorAndShowAnswerFadesRunOnWhileTheWindowIsAway) {
+  Scenario s;
+  toAnswering(s);
+  auto& r = s.root();
+  auto left = r.DoorTrainingA->child("LeftDoor");
+  answerTrainingRight(s);
+  s.advance(0.1);
+  s.loseFocus();
+  s.advance(0.5);
+  EXPECT_FALSE(trainingDoorAInFront(s)) << "the fade ended and the doors swapped while away";
+  EXPECT_DOUBLE_EQ(left->alpha, 1) << "the answered door stands closed again behind";
+  ASSERT_TRUE(s.press("TrainingSideBar.ShowAnswerButton"));
+  s.advance(0.6);
+  EXPECT_DOUBLE_EQ(r.TrainingSideBar->child("ShowAnswerButton")->alpha, 0);
+  s.regainFocus();
+  EXPECT_TRUE(runButtonsArmed(s));
 }
 
 TEST(TrainingRun, TheSameAnswerDuringTheFadeCountsAgainAndTheDoorsSwapOnce) {
