@@ -65,7 +65,9 @@ int runGame(SDL_Window* window, SDL_Renderer* renderer) {
   options.assetFolder = app::findAssetFolder();
   showIcon(window, options.assetFolder);
   auto dataFolder = platform::StoreSystem::defaultFolder();
-  if (!dataFolder) std::cerr << "No folder to save players in (set XDG_DATA_HOME or HOME): playing without saving\n";
+  if (!dataFolder)
+    std::cerr
+        << "No folder to save players in (set XDG_DATA_HOME or HOME): playing without saving\n";
   options.dataFolder = dataFolder.value_or("");
   options.seed = seedToUse();
   platform::Platform platform(options);
@@ -77,6 +79,17 @@ int runGame(SDL_Window* window, SDL_Renderer* renderer) {
   auto game = game::launchGame(platform);
   desktop.run();
   return 0;
+}
+
+// With no display SDL falls back to a window nobody can see, and the game would run
+// unseen until killed: such a driver only when SDL_VIDEODRIVER names it.
+bool invisibleDriverUnasked() {
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver != "offscreen" && driver != "dummy") return false;
+  const char* variable = SDL_getenv("SDL_VIDEODRIVER");
+  std::string asked = "," + std::string(variable ? variable : "") + ",";
+  for (char& c : asked) c = static_cast<char>(SDL_tolower(c));
+  return asked.find("," + driver + ",") == std::string::npos;
 }
 
 }  // namespace
@@ -93,6 +106,12 @@ int main(int, char**) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "Cannot start the display: " << SDL_GetError() << '\n';
+    return 1;
+  }
+  if (invisibleDriverUnasked()) {
+    std::cerr << "No display to open a window on: set DISPLAY (or WAYLAND_DISPLAY) to a running "
+                 "display server\n";
+    SDL_Quit();
     return 1;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) std::cerr << "No audio (" << SDL_GetError() << ")\n";
