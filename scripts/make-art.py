@@ -3,7 +3,12 @@
 
 Every picture is flat shapes in one small palette with one ink line weight;
 families (uniforms, watches, chips, scenes) come from one parameterised
-drawing each. Python 3 standard library only; the same files every run.
+drawing each. Python 3 standard library; the same files every run.
+
+A picture on a clip whose scale is animated is also written as PNG, rasterized
+once by the game's own SVG rasterizer (SDL2_image, through a small C program
+built with cc and pkg-config), so that the zoom scales one texture instead of
+drawing the picture again at every size.
 
     scripts/make-art.py [output folder]   (default: assets/art beside this script)
 """
@@ -11,7 +16,9 @@ drawing each. Python 3 standard library only; the same files every run.
 import math
 import os
 import random
+import subprocess
 import sys
+import tempfile
 
 # ---------------------------------------------------------------- palette
 INK = "#0b1224"
@@ -363,17 +370,17 @@ def night_sky(w, h, n, rnd):
     return body
 
 
-def skyline(w, base, rnd, colour, lw=LW):
+def skyline(w, base, rnd, colour, lw=LW, low=0.18, high=0.5, lit=0.45, light=GOLD_LIGHT):
     body = []
     x = -10
     while x < w:
         bw = rnd.uniform(w * 0.06, w * 0.13)
-        bh = rnd.uniform(base * 0.18, base * 0.5)
+        bh = rnd.uniform(base * low, base * high)
         body.append(rect(x, base - bh, bw, bh + 4, colour, lw=lw))
         for wy in range(int(base - bh + 12), int(base - 10), 22):
             for wx in range(int(x + 8), int(x + bw - 10), 16):
-                if rnd.random() < 0.45:
-                    body.append(rect(wx, wy, 7, 9, GOLD_LIGHT, stroke=None))
+                if rnd.random() < lit:
+                    body.append(rect(wx, wy, 7, 9, light, stroke=None))
         x += bw + rnd.uniform(0, w * 0.02)
     return body
 
@@ -785,15 +792,18 @@ def vault_door(side):
     return svg((x0, -250, w, h), body)
 
 
-def sign_plate(side, colour):
-    """Half of the round plate in the middle of the door that shows the sign."""
+def sign_plate(side, colour, sign):
+    """Half of the pill-shaped plate where the door halves meet. The left half
+    carries the sign as its caption; the right half repeats it, drawn."""
     if side == "left":
         box = (-72, -46, 72, 92)
-        d = "M0,-44 A44,44 0 0 0 0,44 Z"
+        d = "M0,-44 H-26 A44,44 0 0 0 -26,44 H0 Z"
+        body = [path(d, colour)]
     else:
         box = (0, -46, 72, 92)
-        d = "M0,-44 A44,44 0 0 1 0,44 Z"
-    return svg(box, [path(d, colour), path(d, None, stroke=GOLD, lw=LW)])
+        d = "M0,-44 H26 A44,44 0 0 1 26,44 H0 Z"
+        body = [path(d, colour)] + sign_shapes(sign, 38, 0, 22)
+    return svg(box, body + [path(d, None, stroke=GOLD, lw=LW)])
 
 
 def door_label(colour):
@@ -836,12 +846,12 @@ def operation_button(op, w, h):
     signs, colour = OPERATIONS[op]
     body = button_shapes(w, h, colour, "normal")
     n = len(signs)
-    r = min(h * 0.12, w / (n * 3.4))
+    r = min(h * 0.095, w / (n * 3.4))
     gap = w / (n + 1)
     for i, s in enumerate(signs):
         cx = gap * (i + 1)
-        body += [circle(cx, h * 0.27, r * 1.45, shade(colour, -0.3), lw=LW)]
-        body += sign_shapes(s, cx, h * 0.27, r)
+        body += [circle(cx, h * 0.2, r * 1.45, shade(colour, -0.3), lw=LW)]
+        body += sign_shapes(s, cx, h * 0.2, r)
     return svg((0, 0, w, h), body)
 
 
@@ -878,6 +888,47 @@ def splash():
     body += skyline(w, 720, rnd, NIGHT[1])
     body += [circle(640, 200, 70, GOLD), poly(star_points(640, 200, 50), GOLD_LIGHT)]
     return svg((0, 0, w, h), body)
+
+
+def file_menu():
+    """The file menu's night: stars and a moon above, the city along the foot of
+    the first screen, and the dark below it that the keyboard page scrolls to."""
+    w, h = 1280, 1200
+    rnd = random.Random(8)
+    body = [rect(0, 0, w, h, "#0c1220", stroke=None)]
+    for _ in range(40):
+        body.append(circle(rnd.uniform(10, w - 10), rnd.uniform(10, 560), rnd.choice([1.5, 2, 2.5]), PALE,
+                           stroke=None, extra=' opacity="0.7"'))
+    body += [circle(1120, 120, 44, GOLD_LIGHT), circle(1140, 108, 38, "#0c1220", stroke=None),
+             poly([(80, 720), (330, 0), (420, 0)], GOLD_LIGHT, stroke=None, extra=' opacity="0.08"'),
+             poly([(1200, 720), (900, 0), (990, 0)], "#4ad0ff", stroke=None, extra=' opacity="0.07"')]
+    body += skyline(w, 722, rnd, "#121c32", low=0.08, high=0.24, lit=0.3, light="#6a5a30")
+    return svg((0, 0, w, h), body)
+
+
+def terminal():
+    """The mission terminal of the intro: a screen in a steel case; its words are
+    the clip's captions."""
+    w, h = 600, 300
+    body = [rect(1.5, 1.5, w - 3, h - 3, STEEL_DARK, rx=18),
+            rect(14, 14, w - 28, h - 40, "#102030", rx=10, stroke="#3fa0ff"),
+            rect(w / 2 - 60, h - 20, 120, 8, INK, rx=4, stroke=None),
+            circle(w - 30, h - 16, 5, GREEN, lw=2)]
+    for y in range(24, h - 30, 12):
+        body.append(line([(22, y), (w - 22, y)], stroke="#16293d", lw=2))
+    return svg((0, 0, w, h), body)
+
+
+def training_page():
+    """The training brief: a sheet of paper on a clipboard."""
+    w, h = 440, 330
+    return svg((0, 0, w, h), [
+        rect(1.5, 8, w - 3, h - 9.5, "#8a5a2a", rx=14),
+        rect(14, 20, w - 28, h - 32, "#dcd6be", rx=4, stroke="#5a503c"),
+        path(f"M{w - 60},{h - 12} L{w - 14},{h - 58} L{w - 14},{h - 12} Z", "#c4bc9e", stroke="#5a503c"),
+        rect(w / 2 - 60, 2, 120, 26, STEEL_LIGHT, rx=8),
+        rect(w / 2 - 20, 8, 40, 10, STEEL_DARK, rx=4, stroke=None),
+    ])
 
 
 def training_room():
@@ -964,9 +1015,10 @@ def all_art():
     art["map-marker.svg"] = map_marker()
     art["door-left.svg"] = vault_door("left")
     art["door-right.svg"] = vault_door("right")
-    for name, colour in (("add", "#288246"), ("subtract", "#be6e1e"), ("multiply", "#285aaa"), ("divide", "#783c96")):
-        art[f"sign-plate-left-{name}.svg"] = sign_plate("left", colour)
-        art[f"sign-plate-right-{name}.svg"] = sign_plate("right", colour)
+    for name, colour, sign in (("add", "#288246", "plus"), ("subtract", "#be6e1e", "minus"),
+                               ("multiply", "#285aaa", "times"), ("divide", "#783c96", "divide")):
+        art[f"sign-plate-left-{name}.svg"] = sign_plate("left", colour, sign)
+        art[f"sign-plate-right-{name}.svg"] = sign_plate("right", colour, sign)
         art[f"door-label-{name}.svg"] = door_label(colour)
     for state in ("off", "right", "wrong"):
         art[f"door-light-{state}.svg"] = door_light(state)
@@ -978,6 +1030,9 @@ def all_art():
     art["fail-burst.svg"] = fail_explosion()
     art["splash.svg"] = splash()
     art["training-room.svg"] = training_room()
+    art["file-menu.svg"] = file_menu()
+    art["terminal.svg"] = terminal()
+    art["training-page.svg"] = training_page()
     art["training-board-1.svg"] = training_board(1)
     art["training-board-2.svg"] = training_board(2)
     return art
@@ -1000,6 +1055,35 @@ def button_from_name(name):
     return button(w, h, "#" + colour, state)
 
 
+# Zooming pictures: PNG name, its SVG, the size it is rasterized at.
+AS_PNG = [("mission-map.png", "mission-map.svg", 1280, 800)]
+
+RASTERIZER = r"""
+#include <SDL.h>
+#include <SDL_image.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+  if (argc != 5) return 2;
+  SDL_RWops* rw = SDL_RWFromFile(argv[1], "rb");
+  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, atoi(argv[3]), atoi(argv[4])) : NULL;
+  if (rw) SDL_RWclose(rw);
+  return s && IMG_SavePNG(s, argv[2]) == 0 ? 0 : 1;
+}
+"""
+
+
+def write_pngs(out):
+    with tempfile.TemporaryDirectory() as tmp:
+        source, tool = os.path.join(tmp, "rasterize.c"), os.path.join(tmp, "rasterize")
+        with open(source, "w", encoding="utf-8") as fh:
+            fh.write(RASTERIZER)
+        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2", "SDL2_image"],
+                               check=True, capture_output=True, text=True).stdout.split()
+        subprocess.run(["cc", "-O2", source, "-o", tool] + flags, check=True)
+        for png, source_svg, w, h in AS_PNG:
+            subprocess.run([tool, os.path.join(out, source_svg), os.path.join(out, png), str(w), str(h)], check=True)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = os.path.dirname(here)
@@ -1011,7 +1095,8 @@ def main():
     for name, text in sorted(art.items()):
         with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as fh:
             fh.write(text)
-    print(f"{len(art)} drawings in {out}")
+    write_pngs(out)
+    print(f"{len(art)} drawings in {out}, {len(AS_PNG)} as PNG too")
 
 
 if __name__ == "__main__":
