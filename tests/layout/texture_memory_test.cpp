@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include "app/Snapshot.h"
@@ -31,12 +32,17 @@ TEST(TextureMemory, AZoomingMapLeavesNoTextureOrFontBehindForEverySizeItPassedTh
     mostFonts = std::max(mostFonts, textures.fonts().openCount());
   }
   ASSERT_GT(firstScale, s.root().TechMap->scaleX) << "the map no longer zooms on its entrance";
-  // What one paint of the map needs is well under a megabyte; the rest is room kept.
-  EXPECT_LE(mostBytes, 5u << 20);
+  // The map's own picture is one texture at every scale of the zoom, counted once.
+  SDL_Surface* map = IMG_Load(AA_ASSET_DIR "/art/mission-map.png");
+  ASSERT_NE(map, nullptr) << IMG_GetError();
+  std::size_t mapBytes = static_cast<std::size_t>(map->w) * static_cast<std::size_t>(map->h) * 4;
+  SDL_FreeSurface(map);
+  // What one paint of the map needs besides is well under a megabyte; the rest is room kept.
+  EXPECT_LE(mostBytes, (5u << 20) + mapBytes);
   EXPECT_LE(mostFonts, 16u);
   // At rest, only what is on screen is kept.
   for (int frame = 0; frame < 90; ++frame) shot.drawStage(*s.platform().root(), s.platform().scenes.stage());
-  EXPECT_LE(textures.bytes(), 1u << 20);
+  EXPECT_LE(textures.bytes(), (1u << 20) + mapBytes);
 }
 
 }  // namespace

@@ -1,0 +1,1103 @@
+#!/usr/bin/env python3
+"""Writes the game's drawings as SVG files under assets/art/.
+
+Every picture is flat shapes in one small palette with one ink line weight;
+families (uniforms, watches, chips, scenes) come from one parameterised
+drawing each. Python 3 standard library; the same files every run.
+
+A picture on a clip whose scale is animated is also written as PNG, rasterized
+once by the game's own SVG rasterizer (SDL2_image, through a small C program
+built with cc and pkg-config), so that the zoom scales one texture instead of
+drawing the picture again at every size.
+
+    scripts/make-art.py [output folder]   (default: assets/art beside this script)
+"""
+
+import math
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+# ---------------------------------------------------------------- palette
+INK = "#0b1224"
+NIGHT = ["#0b1224", "#132040", "#1d3160", "#2a4780", "#3f66a8"]
+PALE = "#dce8ff"
+WHITE = "#f4f8ff"
+GOLD, GOLD_DARK, GOLD_LIGHT = "#f2c230", "#b88a1c", "#ffe28a"
+GREEN, GREEN_DARK, GREEN_LIGHT = "#3ccf6e", "#1f8a45", "#9cf5b8"
+RED, RED_DARK, RED_LIGHT = "#e8443a", "#9c2420", "#ff9a8a"
+STEEL, STEEL_DARK, STEEL_LIGHT = "#8a9ab4", "#56657f", "#c4d0e4"
+SKIN, SKIN_DARK, HAIR = "#f1c7a0", "#d59f76", "#3b2a22"
+SCREEN = "#062414"
+LW = 3  # the one line weight, in stage pixels
+
+# ------------------------------------------------------------ primitives
+
+
+def f(v):
+    """A number written short and always the same way."""
+    s = f"{v:.2f}".rstrip("0").rstrip(".")
+    return "0" if s in ("-0", "") else s
+
+
+def paint(fill, stroke, lw, extra=""):
+    s = f' fill="{fill}"' if fill else ' fill="none"'
+    if stroke:
+        s += f' stroke="{stroke}" stroke-width="{f(lw)}" stroke-linejoin="round" stroke-linecap="round"'
+    return s + extra
+
+
+def rect(x, y, w, h, fill, rx=0, stroke=INK, lw=LW, extra=""):
+    r = f' rx="{f(rx)}"' if rx else ""
+    return f'<rect x="{f(x)}" y="{f(y)}" width="{f(w)}" height="{f(h)}"{r}{paint(fill, stroke, lw, extra)}/>'
+
+
+def circle(cx, cy, r, fill, stroke=INK, lw=LW, extra=""):
+    return f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}"{paint(fill, stroke, lw, extra)}/>'
+
+
+def ellipse(cx, cy, rx, ry, fill, stroke=INK, lw=LW, extra=""):
+    return f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}"{paint(fill, stroke, lw, extra)}/>'
+
+
+def poly(points, fill, stroke=INK, lw=LW, extra=""):
+    pts = " ".join(f"{f(x)},{f(y)}" for x, y in points)
+    return f'<polygon points="{pts}"{paint(fill, stroke, lw, extra)}/>'
+
+
+def line(points, stroke=INK, lw=LW, extra=""):
+    pts = " ".join(f"{f(x)},{f(y)}" for x, y in points)
+    return f'<polyline points="{pts}"{paint(None, stroke, lw, extra)}/>'
+
+
+def path(d, fill, stroke=INK, lw=LW, extra=""):
+    return f'<path d="{d}"{paint(fill, stroke, lw, extra)}/>'
+
+
+def group(body, transform="", opacity=None):
+    t = f' transform="{transform}"' if transform else ""
+    o = f' opacity="{f(opacity)}"' if opacity is not None else ""
+    return f"<g{t}{o}>" + "".join(body) + "</g>"
+
+
+def svg(box, body):
+    x, y, w, h = box
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{f(w)}" height="{f(h)}" '
+            f'viewBox="{f(x)} {f(y)} {f(w)} {f(h)}">\n' + "\n".join(body) + "\n</svg>\n")
+
+
+def rounded_frame(x, y, w, h, rx, hx, hy, hw, hh):
+    """A rounded plate with a rectangular window cut through it."""
+    d = (f"M{f(x + rx)},{f(y)} H{f(x + w - rx)} A{f(rx)},{f(rx)} 0 0 1 {f(x + w)},{f(y + rx)} "
+         f"V{f(y + h - rx)} A{f(rx)},{f(rx)} 0 0 1 {f(x + w - rx)},{f(y + h)} H{f(x + rx)} "
+         f"A{f(rx)},{f(rx)} 0 0 1 {f(x)},{f(y + h - rx)} V{f(y + rx)} A{f(rx)},{f(rx)} 0 0 1 {f(x + rx)},{f(y)} Z "
+         f"M{f(hx)},{f(hy)} V{f(hy + hh)} H{f(hx + hw)} V{f(hy)} Z")
+    return d
+
+
+def star_points(cx, cy, r, points=5, inner=0.45, turn=-90):
+    pts = []
+    for i in range(points * 2):
+        a = math.radians(turn + i * 180 / points)
+        rr = r if i % 2 == 0 else r * inner
+        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    return pts
+
+
+def regular(cx, cy, r, sides, turn=-90):
+    return [(cx + r * math.cos(math.radians(turn + i * 360 / sides)),
+             cy + r * math.sin(math.radians(turn + i * 360 / sides))) for i in range(sides)]
+
+
+def shade(hex_colour, k):
+    """The colour made lighter (k > 0) or darker (k < 0)."""
+    r, g, b = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
+    if k >= 0:
+        r, g, b = (int(c + (255 - c) * k) for c in (r, g, b))
+    else:
+        r, g, b = (int(c * (1 + k)) for c in (r, g, b))
+    return f"#{r:02x}{g:02x}{b:02x}"
+
+
+# ------------------------------------------------------------- badges
+# Fifteen badge shapes: one per uniform and per watch, so that family members
+# differ in shape as well as colour.
+
+def badge(kind, cx, cy, r, fill, lw=LW, back=None):
+    if kind == "star":
+        return poly(star_points(cx, cy, r), fill, lw=lw)
+    if kind == "circle":
+        return circle(cx, cy, r * 0.85, fill, lw=lw)
+    if kind == "shield":
+        return path(f"M{f(cx - r * .8)},{f(cy - r * .8)} H{f(cx + r * .8)} V{f(cy)} "
+                    f"Q{f(cx + r * .8)},{f(cy + r * .7)} {f(cx)},{f(cy + r)} "
+                    f"Q{f(cx - r * .8)},{f(cy + r * .7)} {f(cx - r * .8)},{f(cy)} Z", fill, lw=lw)
+    if kind == "diamond":
+        return poly([(cx, cy - r), (cx + r * .75, cy), (cx, cy + r), (cx - r * .75, cy)], fill, lw=lw)
+    if kind == "bolt":
+        return poly([(cx + r * .2, cy - r), (cx - r * .6, cy + r * .15), (cx - r * .05, cy + r * .15),
+                     (cx - r * .25, cy + r), (cx + r * .6, cy - r * .2), (cx + r * .05, cy - r * .2)], fill, lw=lw)
+    if kind == "heart":
+        return path(f"M{f(cx)},{f(cy + r * .9)} C{f(cx - r * 1.3)},{f(cy)} {f(cx - r * .7)},{f(cy - r * 1.1)} "
+                    f"{f(cx)},{f(cy - r * .35)} C{f(cx + r * .7)},{f(cy - r * 1.1)} {f(cx + r * 1.3)},{f(cy)} "
+                    f"{f(cx)},{f(cy + r * .9)} Z", fill, lw=lw)
+    if kind == "moon":
+        return circle(cx, cy, r * .85, fill, lw=lw) + circle(cx + r * .4, cy - r * .25, r * .62, back or INK, lw=lw)
+    if kind == "triangle":
+        return poly(regular(cx, cy + r * .15, r, 3), fill, lw=lw)
+    if kind == "square":
+        return rect(cx - r * .7, cy - r * .7, r * 1.4, r * 1.4, fill, rx=r * .15, lw=lw)
+    if kind == "plus":
+        a, b = r * .3, r * .85
+        return poly([(cx - a, cy - b), (cx + a, cy - b), (cx + a, cy - a), (cx + b, cy - a), (cx + b, cy + a),
+                     (cx + a, cy + a), (cx + a, cy + b), (cx - a, cy + b), (cx - a, cy + a), (cx - b, cy + a),
+                     (cx - b, cy - a), (cx - a, cy - a)], fill, lw=lw)
+    if kind == "ring":
+        return circle(cx, cy, r * .85, fill, lw=lw) + circle(cx, cy, r * .38, back or INK, lw=lw)
+    if kind == "hexagon":
+        return poly(regular(cx, cy, r * .9, 6, 0), fill, lw=lw)
+    if kind == "arrow":
+        return poly([(cx, cy - r), (cx + r * .8, cy), (cx + r * .3, cy), (cx + r * .3, cy + r),
+                     (cx - r * .3, cy + r), (cx - r * .3, cy), (cx - r * .8, cy)], fill, lw=lw)
+    if kind == "star4":
+        return poly(star_points(cx, cy, r, 4, 0.38), fill, lw=lw)
+    if kind == "chevron":
+        return (poly([(cx - r, cy - r * .3), (cx, cy - r), (cx + r, cy - r * .3), (cx + r, cy + r * .1),
+                      (cx, cy - r * .55), (cx - r, cy + r * .1)], fill, lw=lw)
+                + poly([(cx - r, cy + r * .3), (cx, cy - r * .35), (cx + r, cy + r * .3), (cx + r, cy + r * .75),
+                        (cx, cy + r * .1), (cx - r, cy + r * .75)], fill, lw=lw))
+    raise ValueError(kind)
+
+
+BADGES = ["star", "circle", "shield", "diamond", "bolt", "heart", "moon", "triangle",
+          "square", "plus", "ring", "hexagon", "arrow", "star4", "chevron"]
+
+# ---------------------------------------------------------------- agent
+# Uniform n: jacket colour, trim colour, badge, and a pattern
+# (0 plain, 1 sash, 2 zip, 3 stripes on the sleeves, 4 cape collar).
+UNIFORMS = [
+    ("#34465e", GOLD, 0), ("#9a6430", "#f7e3b0", 1), ("#1f8aa0", WHITE, 2),
+    ("#7040b0", GOLD, 3), ("#2f9a50", "#d8f7a8", 4), ("#c03636", GOLD, 0),
+    ("#5c6678", "#9fe0ff", 1), ("#2e3aa8", "#ffd060", 2), ("#c9a227", INK, 3),
+    ("#17a398", "#ffe28a", 4), ("#b83a8a", "#ffd0f0", 2), ("#6f8f2a", "#f2c230", 1),
+    ("#d07a30", "#fff0c0", 3), ("#1a2a50", "#e8443a", 4), ("#d8dee8", "#2a4780", 0),
+]
+
+
+def uniform_of(n):
+    colour, trim, pattern = UNIFORMS[n - 1]
+    return colour, trim, pattern, BADGES[n - 1]
+
+
+def agent_head(lw=LW):
+    """Head, shoes and legs of the agent; the uniform dresses the rest.
+    Coordinates: head centre (0, -82), feet at y 158."""
+    return [
+        rect(-34, 118, 24, 30, "#1c2434", lw=lw), rect(10, 118, 24, 30, "#1c2434", lw=lw),
+        ellipse(-26, 150, 22, 9, INK, lw=lw), ellipse(26, 150, 22, 9, INK, lw=lw),
+        rect(-12, -44, 24, 30, SKIN, lw=lw),
+        ellipse(-46, -80, 9, 13, SKIN, lw=lw), ellipse(46, -80, 9, 13, SKIN, lw=lw),
+        circle(0, -82, 46, SKIN, lw=lw),
+        path("M-49,-80 C-56,-150 56,-150 49,-80 C44,-98 30,-106 10,-102 C-8,-114 -40,-106 -49,-80 Z", HAIR, lw=lw),
+        # spy shades
+        rect(-36, -96, 30, 18, INK, rx=7, lw=lw), rect(6, -96, 30, 18, INK, rx=7, lw=lw),
+        line([(-6, -90), (6, -90)], lw=lw),
+        line([(-30, -91), (-22, -91)], stroke=STEEL_LIGHT, lw=lw), line([(12, -91), (20, -91)], stroke=STEEL_LIGHT, lw=lw),
+    ]
+
+
+def agent_uniform(n, lw=LW, cheer=True):
+    """The uniform over the agent's body, from the shoulders (y -18) to the hips (y 128)."""
+    colour, trim, pattern, mark = uniform_of(n)
+    dark = shade(colour, -0.35)
+    light = shade(colour, 0.25)
+    body = []
+    # left arm hangs down
+    body += [path("M-52,-12 L-84,18 L-76,78 L-60,78 L-64,28 L-46,12 Z", colour, lw=lw),
+             circle(-68, 86, 11, SKIN, lw=lw)]
+    if pattern == 3:
+        body += [line([(-80, 50), (-63, 50)], stroke=trim, lw=lw * 2)]
+    # trousers
+    body += [path("M-50,96 L-52,126 L52,126 L50,96 Z", dark, lw=lw)]
+    # jacket
+    body += [path("M-54,-14 Q0,-26 54,-14 L58,100 Q0,108 -58,100 Z", colour, lw=lw)]
+    # shirt and tie
+    body += [poly([(-18, -18), (18, -18), (0, 30)], WHITE, lw=lw),
+             poly([(-5, -12), (5, -12), (7, 16), (0, 26), (-7, 16)], trim, lw=lw)]
+    # lapels
+    body += [poly([(-18, -18), (-28, -12), (-4, 38), (0, 30)], light, lw=lw),
+             poly([(18, -18), (28, -12), (4, 38), (0, 30)], light, lw=lw)]
+    if pattern == 1:
+        body += [poly([(-54, 2), (-40, -12), (56, 78), (48, 92)], trim, lw=lw)]
+    if pattern == 2:
+        body += [line([(0, 40), (0, 96)], stroke=trim, lw=lw)]
+        body += [circle(-22, 58, 4, trim, lw=lw * .7), circle(-22, 78, 4, trim, lw=lw * .7)]
+    if pattern == 4:
+        body += [path("M-54,-14 Q-62,10 -44,22 L-30,-14 Z", trim, lw=lw),
+                 path("M54,-14 Q62,10 44,22 L30,-14 Z", trim, lw=lw)]
+    # belt
+    body += [rect(-57, 86, 114, 12, INK, lw=lw), rect(-8, 86, 16, 12, GOLD, lw=lw)]
+    # badge on the chest
+    body += [badge(mark, -32, 48, 13, trim if trim != INK else GOLD, lw=lw, back=colour)]
+    # right arm: a thumbs-up for the win, or hanging down
+    if cheer:
+        arm = [(56, -6), (84, 40), (88, 6)]
+        body += [line(arm, stroke=INK, lw=22 + 2 * lw), line(arm, stroke=colour, lw=22)]
+        if pattern == 3:
+            body += [line([(74, 22), (88, 16)], stroke=trim, lw=lw * 2)]
+        # an open hand, waving
+        for i, x in enumerate((78, 83.5, 89, 94.5)):
+            body.append(rect(x - 2.5, -18 + abs(i - 1.5) * 2, 5, 15, SKIN, rx=2.5, lw=lw * 0.8))
+        body += [group([rect(0, 0, 5, 12, SKIN, rx=2.5, lw=lw * 0.8)], "translate(73,-3) rotate(-40)"),
+                 rect(75, -7, 23, 18, SKIN, rx=7, lw=lw)]
+    else:
+        body += [path("M52,-12 L84,18 L76,78 L60,78 L64,28 L46,12 Z", colour, lw=lw),
+                 circle(68, 86, 11, SKIN, lw=lw)]
+        if pattern == 3:
+            body += [line([(80, 50), (63, 50)], stroke=trim, lw=lw * 2)]
+    return body
+
+
+def agent_mouth(frame, lw=LW):
+    """The win screen's smile: frame 1 rests, frames 2 to 6 widen into a grin."""
+    if frame == 1:
+        return [line([(-10, 0), (10, 0)], lw=lw)]
+    k = frame - 1  # 1..5
+    w, d = 8 + 3 * k, 3 + 2.2 * k
+    body = [path(f"M{f(-w)},-3 Q0,{f(d * 2 - 3)} {f(w)},-3 Z", "#7a1f2a" if k > 2 else INK, lw=lw)]
+    if k > 2:
+        body.append(path(f"M{f(-w + 3)},-2 L{f(w - 3)},-2 L{f(w - 6)},2 L{f(-w + 6)},2 Z", WHITE, stroke=None))
+    return body
+
+
+# ---------------------------------------------------------------- watches
+# Watch n: case colour, strap colour, screen trim, case shape (corner radius) and
+# a badge on the case below the keys.
+WATCHES = [
+    (STEEL, "#2a3448", GREEN, 26), ("#3a3f4a", "#8a5a2a", GOLD, 10),
+    (GOLD, "#5a2a14", GOLD_LIGHT, 40), ("#2f78c8", "#1d3160", WHITE, 26),
+    ("#c03636", INK, GOLD, 10), ("#2f9a50", "#e0e0d0", INK, 40),
+    ("#7040b0", "#ffd060", WHITE, 26), ("#d07a30", "#34465e", INK, 10),
+    ("#17a398", "#b83a8a", WHITE, 40), ("#f4f8ff", "#c03636", "#2a4780", 26),
+    ("#1c2434", GOLD, GOLD, 10), ("#b83a8a", "#f4f8ff", GOLD, 40),
+    ("#6f8f2a", "#3b2a22", "#f7e3b0", 26), ("#c4d0e4", "#17a398", RED, 10),
+    ("#e0b040", INK, RED, 40),
+]
+
+
+def strap(x, y0, y1, width, colour, n, lw=LW):
+    body = [rect(x - width / 2, y0, width, y1 - y0, colour, lw=lw)]
+    step = 18 if n % 3 == 0 else 26
+    y = y0 + step / 2
+    while y < y1 - 4:
+        if n % 3 == 0:
+            body.append(line([(x - width / 2 + 6, y), (x + width / 2 - 6, y)], stroke=shade(colour, -0.4), lw=lw))
+        elif n % 3 == 1:
+            body.append(circle(x, y, 3.5, INK, stroke=None))
+        else:
+            body.append(rect(x - width / 2 + 8, y - 4, width - 16, 8, shade(colour, 0.3), rx=4, stroke=None))
+        y += step
+    return body
+
+
+def keypad_watch(n):
+    """The watch on the agent's wrist, drawn around the answer screen (a window
+    through the case) and behind its twelve keys."""
+    case, strap_colour, trim, radius = WATCHES[n - 1]
+    box = (-112, -300, 224, 430)
+    rim = shade(case, -0.3)
+    body = [
+        # the hand above the wrist; wrist and strap show only outside the case,
+        # whose window the answer screen fills from below
+        rect(-64, -298, 128, 140, SKIN, rx=40),
+        line([(-30, -292), (-30, -262)]), line([(0, -294), (0, -264)]), line([(30, -292), (30, -262)]),
+        rect(-60, -200, 120, 30, SKIN),
+    ]
+    body += strap(0, -236, -170, 150, strap_colour, n)
+    body += strap(0, 118, 128, 150, strap_colour, n)
+    body += [path(rounded_frame(-108, -178, 216, 302, radius, -72, -155, 140, 66), case,
+                  extra=' fill-rule="evenodd"')]
+    # crown knobs, the bezel of the screen, the key bed and the watch's badge
+    body += [rect(-112, -130, 6, 30, rim, rx=3), rect(106, -130, 6, 30, rim, rx=3)]
+    body += [rect(-76, -159, 148, 74, None, rx=6, stroke=trim, lw=LW * 2)]
+    body += [rect(-100, -84, 200, 194, shade(case, -0.45), rx=14)]
+    body += [badge(BADGES[n - 1], -91, -120, 9, trim, lw=2, back=case),
+             badge(BADGES[n - 1], 91, -120, 9, trim, lw=2, back=case)]
+    return svg(box, body)
+
+
+def watch_icon(n, cx, cy, s, lw=LW):
+    """A small front view of watch n: case, strap, screen and key grid."""
+    case, strap_colour, trim, radius = WATCHES[n - 1]
+    r = radius / 112 * 24 * s
+    body = strap(cx, cy - 32 * s, cy + 32 * s, 26 * s, strap_colour, n, lw)
+    body += [rect(cx - 22 * s, cy - 24 * s, 44 * s, 48 * s, case, rx=r, lw=lw),
+             rect(cx - 15 * s, cy - 18 * s, 30 * s, 12 * s, SCREEN, rx=2 * s, stroke=trim, lw=lw),
+             rect(cx - 15 * s, cy - 2 * s, 30 * s, 20 * s, shade(case, -0.45), rx=3 * s, stroke=None)]
+    for i in range(3):
+        for j in range(3):
+            body.append(rect(cx - 12 * s + i * 9 * s, cy + 1 * s + j * 6 * s, 6 * s, 4 * s, STEEL_LIGHT, stroke=None))
+    return body
+
+
+def watch_key():
+    """One key of the keypad watch; the digit is the key's caption."""
+    return svg((0, 0, 60, 42), [
+        rect(2, 4, 56, 36, INK, rx=10, stroke=None),
+        rect(3, 2, 54, 34, "#34465e", rx=10),
+        rect(9, 6, 42, 8, "#4a6288", rx=4, stroke=None),
+    ])
+
+
+# ------------------------------------------------------------- scenes
+# Exit and win scenes are night views; n picks the sky, the ground, the city and
+# what waits there.
+
+SKIES = ["#132040", "#1d3160", "#241a48", "#0f2a3a", "#2a1e3a"]
+GROUNDS = ["#1f3a2a", "#2a2a3a", "#3a2e22", "#1a3040", "#2e3a46"]
+
+
+def night_sky(w, h, n, rnd):
+    body = [rect(0, 0, w, h, SKIES[n % 5], stroke=None)]
+    for _ in range(18):
+        body.append(circle(rnd.uniform(8, w - 8), rnd.uniform(8, h * 0.5), rnd.choice([1.5, 2, 2.5]), PALE, stroke=None))
+    mx = w * (0.15 + 0.7 * ((n * 37) % 10) / 10)
+    body.append(circle(mx, h * 0.18, h * 0.07, GOLD_LIGHT, lw=LW))
+    if n % 2:
+        body.append(circle(mx + h * 0.035, h * 0.18 - h * 0.02, h * 0.06, SKIES[n % 5], stroke=None))
+    return body
+
+
+def skyline(w, base, rnd, colour, lw=LW, low=0.18, high=0.5, lit=0.45, light=GOLD_LIGHT):
+    body = []
+    x = -10
+    while x < w:
+        bw = rnd.uniform(w * 0.06, w * 0.13)
+        bh = rnd.uniform(base * low, base * high)
+        body.append(rect(x, base - bh, bw, bh + 4, colour, lw=lw))
+        for wy in range(int(base - bh + 12), int(base - 10), 22):
+            for wx in range(int(x + 8), int(x + bw - 10), 16):
+                if rnd.random() < lit:
+                    body.append(rect(wx, wy, 7, 9, light, stroke=None))
+        x += bw + rnd.uniform(0, w * 0.02)
+    return body
+
+
+def exit_scene(n):
+    """Exit n: the way out of the vault, a lit door, a ladder, a boat or a
+    helicopter waiting under the night sky."""
+    w, h = 660, 500
+    rnd = random.Random(1000 + n)
+    kind, block = (n - 1) % 5, (n - 1) // 5
+    body = night_sky(w, h, kind + 2 * block, rnd)
+    body += skyline(w, h * 0.62, rnd, [NIGHT[1], "#2a2458", "#14343a"][block])
+    ground = GROUNDS[(kind + 2 * block) % 5]
+    vehicle = ["#2f9a50", "#2f78c8", RED][block]
+    if kind == 2:  # harbour water
+        body.append(rect(-4, h * 0.62, w + 8, h * 0.4, "#1d4a7a"))
+        for i in range(6):
+            y = h * 0.68 + i * 24
+            body.append(line([(40 + i * 50, y), (120 + i * 50, y)], stroke=PALE, lw=LW))
+    else:
+        body.append(rect(-4, h * 0.62, w + 8, h * 0.4, ground))
+    # the way out, lit in signal green
+    path_colour = shade(GREEN, -0.2)
+    body.append(poly([(w * 0.44, h * 0.62), (w * 0.56, h * 0.62), (w * 0.75, h + 4), (w * 0.25, h + 4)],
+                     shade(ground, 0.25) if kind != 2 else "#2a5a8a"))
+    for i in range(4):
+        y0 = h * (0.68 + 0.08 * i)
+        body.append(line([(w * 0.5, y0), (w * 0.5, y0 + h * 0.04)], stroke=GOLD, lw=LW * 2))
+    if kind == 0:  # a door left open, light pouring out
+        body += [rect(w * 0.40, h * 0.30, w * 0.2, h * 0.32, INK),
+                 rect(w * 0.42, h * 0.33, w * 0.16, h * 0.29, [GREEN_LIGHT, GOLD_LIGHT, "#9ad8ff"][block]),
+                 poly([(w * 0.42, h * 0.33), (w * 0.50, h * 0.36), (w * 0.50, h * 0.62), (w * 0.42, h * 0.62)], path_colour),
+                 rect(w * 0.44, h * 0.24, w * 0.12, h * 0.05, GREEN, rx=4),
+                 poly([(w * 0.47, h * 0.265), (w * 0.52, h * 0.245), (w * 0.52, h * 0.285)], WHITE, stroke=None)]
+    elif kind == 1:  # helicopter over the roofs
+        cx, cy = w * 0.62, h * 0.26
+        body += [rect(cx - 150, cy - 52, 300, 8, STEEL_LIGHT, rx=4), rect(cx - 4, cy - 46, 8, 16, INK, stroke=None),
+                 ellipse(cx, cy, 70, 34, vehicle), ellipse(cx + 24, cy - 6, 30, 18, PALE),
+                 rect(cx - 150, cy - 10, 90, 12, vehicle), poly([(cx - 160, cy - 30), (cx - 140, cy - 30), (cx - 140, cy + 2)], vehicle),
+                 line([(cx - 40, cy + 44), (cx + 40, cy + 44)]), line([(cx - 24, cy + 32), (cx - 30, cy + 44)]),
+                 line([(cx + 24, cy + 32), (cx + 30, cy + 44)])]
+        for i in range(6):  # a rope ladder down
+            body.append(line([(cx - 10, cy + 44 + i * 24), (cx + 10, cy + 44 + i * 24)], stroke=GOLD, lw=LW))
+        body += [line([(cx - 10, cy + 34), (cx - 10, cy + 164)], stroke=GOLD), line([(cx + 10, cy + 34), (cx + 10, cy + 164)], stroke=GOLD)]
+    elif kind == 2:  # speed boat at the pier
+        bx, by = w * 0.62, h * 0.80
+        body += [rect(w * 0.05, h * 0.58, w * 0.35, h * 0.05, "#5a4632"),
+                 path(f"M{f(bx - 110)},{f(by - 20)} H{f(bx + 110)} L{f(bx + 80)},{f(by + 20)} H{f(bx - 100)} Z", RED),
+                 rect(bx - 40, by - 50, 70, 30, PALE), rect(bx - 30, by - 44, 22, 16, "#5fa0e0", stroke=None),
+                 line([(bx - 110, by - 6), (bx + 100, by - 6)], stroke=WHITE, lw=LW)]
+    elif kind == 3:  # a manhole with a ladder going down
+        cx, cy = w * 0.5, h * 0.84
+        body += [ellipse(cx, cy, 110, 34, INK), ellipse(cx + 150, cy - 20, 90, 26, [STEEL, GOLD_DARK, STEEL_DARK][block], lw=LW),
+                 line([(cx - 30, cy - 50), (cx - 30, cy + 10)], stroke=GOLD), line([(cx + 30, cy - 50), (cx + 30, cy + 10)], stroke=GOLD)]
+        for i in range(3):
+            body.append(line([(cx - 30, cy - 40 + i * 20), (cx + 30, cy - 40 + i * 20)], stroke=GOLD))
+    else:  # a getaway car waiting with its lights on
+        cx, cy = w * 0.5, h * 0.78
+        body += [poly([(cx + 90, cy - 14), (w + 4, cy - 60), (w + 4, cy + 40)], GOLD_LIGHT, stroke=None, extra=' opacity="0.45"'),
+                 path(f"M{f(cx - 120)},{f(cy + 20)} V{f(cy - 14)} L{f(cx - 70)},{f(cy - 24)} L{f(cx - 40)},{f(cy - 58)} "
+                      f"H{f(cx + 50)} L{f(cx + 80)},{f(cy - 24)} L{f(cx + 100)},{f(cy - 20)} V{f(cy + 20)} Z", vehicle),
+                 poly([(cx - 30, cy - 50), (cx + 40, cy - 50), (cx + 62, cy - 26), (cx - 52, cy - 26)], PALE),
+                 circle(cx - 70, cy + 22, 20, INK), circle(cx + 60, cy + 22, 20, INK),
+                 circle(cx - 70, cy + 22, 8, STEEL_LIGHT), circle(cx + 60, cy + 22, 8, STEEL_LIGHT),
+                 rect(cx + 88, cy - 16, 14, 10, GOLD_LIGHT)]
+    # a number of arrows for the mission block: one, two or three green arrows
+    for i in range((n - 1) // 5 + 1):
+        x = 40 + i * 54
+        body.append(poly([(x, 30), (x + 30, 30), (x + 30, 18), (x + 52, 42), (x + 30, 66), (x + 30, 54), (x, 54)], GREEN))
+    body.append(rect(1.5, 1.5, w - 3, h - 3, None, rx=0))
+    return svg((0, 0, w, h), body)
+
+
+TREASURES = ["gem", "case", "key", "disk", "crown"]
+ROOMS = [("#1d3160", GREEN), ("#3a2458", GOLD), ("#4a1c24", RED)]
+
+
+def treasure(kind, cx, cy, s, lw=LW):
+    if kind == "gem":
+        return [poly([(cx - 40 * s, cy - 14 * s), (cx - 22 * s, cy - 36 * s), (cx + 22 * s, cy - 36 * s),
+                      (cx + 40 * s, cy - 14 * s), (cx, cy + 38 * s)], "#4ad0ff", lw=lw),
+                poly([(cx - 40 * s, cy - 14 * s), (cx + 40 * s, cy - 14 * s), (cx, cy + 38 * s)], "#2a9ae0", lw=lw),
+                poly([(cx - 12 * s, cy - 30 * s), (cx + 4 * s, cy - 30 * s), (cx - 8 * s, cy - 18 * s)], WHITE, stroke=None)]
+    if kind == "case":
+        return [rect(cx - 16 * s, cy - 40 * s, 32 * s, 16 * s, None, rx=6 * s, lw=lw * 2),
+                rect(cx - 46 * s, cy - 28 * s, 92 * s, 64 * s, "#8a5a2a", rx=8 * s, lw=lw),
+                line([(cx - 46 * s, cy - 4 * s), (cx + 46 * s, cy - 4 * s)], lw=lw),
+                rect(cx - 8 * s, cy - 10 * s, 16 * s, 12 * s, GOLD, lw=lw)]
+    if kind == "key":
+        return [circle(cx - 24 * s, cy, 22 * s, GOLD, lw=lw), circle(cx - 24 * s, cy, 9 * s, INK, lw=lw),
+                rect(cx - 4 * s, cy - 7 * s, 56 * s, 14 * s, GOLD, lw=lw),
+                rect(cx + 30 * s, cy + 5 * s, 8 * s, 16 * s, GOLD, lw=lw), rect(cx + 42 * s, cy + 5 * s, 8 * s, 12 * s, GOLD, lw=lw)]
+    if kind == "disk":
+        return [rect(cx - 38 * s, cy - 38 * s, 76 * s, 76 * s, "#2f78c8", rx=6 * s, lw=lw),
+                rect(cx - 22 * s, cy - 38 * s, 44 * s, 26 * s, STEEL_LIGHT, lw=lw),
+                rect(cx + 4 * s, cy - 34 * s, 10 * s, 18 * s, INK, stroke=None),
+                rect(cx - 26 * s, cy + 2 * s, 52 * s, 36 * s, WHITE, lw=lw)]
+    if kind == "crown":
+        return [poly([(cx - 44 * s, cy + 24 * s), (cx - 48 * s, cy - 30 * s), (cx - 22 * s, cy - 4 * s), (cx, cy - 40 * s),
+                      (cx + 22 * s, cy - 4 * s), (cx + 48 * s, cy - 30 * s), (cx + 44 * s, cy + 24 * s)], GOLD, lw=lw),
+                circle(cx, cy + 8 * s, 8 * s, RED, lw=lw), circle(cx - 26 * s, cy + 12 * s, 6 * s, "#4ad0ff", lw=lw),
+                circle(cx + 26 * s, cy + 12 * s, 6 * s, GREEN, lw=lw)]
+    raise ValueError(kind)
+
+
+def win_scene(n):
+    """Win n: the mission's target, secured on its stand in the vault."""
+    w, h = 440, 260
+    room, glow = ROOMS[(n - 1) // 5]
+    kind = TREASURES[(n - 1) % 5]
+    body = [rect(0, 0, w, h, room, stroke=None)]
+    for i in range(12):  # rays behind the stand
+        a = math.radians(i * 30 + 15)
+        body.append(poly([(w / 2, h * 0.45), (w / 2 + 400 * math.cos(a), h * 0.45 + 400 * math.sin(a)),
+                          (w / 2 + 400 * math.cos(a + 0.22), h * 0.45 + 400 * math.sin(a + 0.22))],
+                         shade(room, 0.18), stroke=None))
+    body += [rect(-4, h * 0.76, w + 8, h * 0.3, shade(room, -0.4)),
+             ellipse(w / 2, h * 0.45, 80, 80, glow, stroke=None, extra=' opacity="0.35"'),
+             rect(w / 2 - 60, h * 0.66, 120, 24, STEEL_LIGHT), rect(w / 2 - 42, h * 0.74, 84, 50, STEEL)]
+    body += treasure(kind, w / 2, h * 0.44, 1.05)
+    for sx, sy in ((w * 0.2, h * 0.25), (w * 0.8, h * 0.2), (w * 0.85, h * 0.55), (w * 0.14, h * 0.6)):
+        body.append(poly(star_points(sx, sy, 14, 4, 0.35), GOLD_LIGHT, stroke=None))
+    body.append(rect(1.5, 1.5, w - 3, h - 3, None, stroke=glow))
+    return svg((0, 0, w, h), body)
+
+
+def target_photo(n):
+    """The intelligence photo of mission n's target: the win scene's treasure,
+    snapped in its room, circled in red."""
+    w, h = 300, 180
+    room, _ = ROOMS[(n - 1) // 5]
+    kind = TREASURES[(n - 1) % 5]
+    body = [rect(0, 0, w, h, WHITE, stroke=None), rect(10, 10, w - 20, h - 20, shade(room, 0.1)),
+            rect(10, h * 0.7, w - 20, h * 0.3 - 10, shade(room, -0.35))]
+    body += treasure(kind, w / 2, h * 0.5, 0.8)
+    body += [ellipse(w / 2, h * 0.5, 70, 50, None, stroke=RED, lw=LW * 1.5),
+             rect(16, 16, 20, 20, None, stroke=WHITE), rect(w - 36, h - 36, 20, 20, None, stroke=WHITE)]
+    for i in range((n - 1) // 5 + 1):  # the block's stars of difficulty
+        body.append(poly(star_points(w - 30 - i * 24, 28, 10), GOLD))
+    return svg((0, 0, w, h), body)
+
+
+# ------------------------------------------------------------- little ones
+
+CHIP_COLOURS = [GREEN, GOLD, RED]
+CHIP_MARKS = ["circle", "triangle", "square", "diamond", "star"]
+
+
+def mission_chip(n):
+    """Mission n's chip: colour by block (easy green, medium gold, hard red),
+    a mark by its place in the block, and that many lit pins."""
+    colour = CHIP_COLOURS[(n - 1) // 5]
+    place = (n - 1) % 5
+    body = []
+    for i in range(5):
+        p = -24 + i * 12
+        lit = GOLD_LIGHT if i <= place else STEEL_DARK
+        body += [rect(p - 3, -38, 6, 12, lit, lw=2), rect(p - 3, 26, 6, 12, lit, lw=2),
+                 rect(-38, p - 3, 12, 6, lit, lw=2), rect(26, p - 3, 12, 6, lit, lw=2)]
+    body += [rect(-29, -29, 58, 58, "#1c2434", rx=6), rect(-21, -21, 42, 42, colour, rx=4)]
+    body += [badge(CHIP_MARKS[place], 0, 0, 14, WHITE)]
+    return svg((-40, -40, 80, 80), body)
+
+
+def padlock():
+    """A lock on the mission panel path; it is dim until opened."""
+    return svg((-22, -22, 44, 44), [
+        path("M-11,-2 V-9 A11,11 0 0 1 11,-9 V-2", None, stroke=INK, lw=9),
+        path("M-11,-2 V-9 A11,11 0 0 1 11,-9 V-2", None, stroke=STEEL_LIGHT, lw=4),
+        rect(-17, -4, 34, 24, GOLD, rx=5),
+        circle(0, 5, 4, INK, stroke=None), rect(-1.5, 6, 3, 8, INK, stroke=None),
+    ])
+
+
+def lock_pulse(frame):
+    """A green ring that swells round the next lock."""
+    big = frame >= 5
+    r = (27 if not big else 31) - 3
+    k = (frame - 1) % 4
+    size = 27 if not big else 31
+    return svg((-size, -size, 2 * size, 2 * size), [
+        circle(0, 0, r - k * 1.5, None, stroke=GREEN, lw=LW + 1, extra=f' opacity="{f(1 - k * 0.18)}"'),
+        circle(0, 0, r - 8 - k, None, stroke=GREEN_LIGHT, lw=2, extra=' opacity="0.6"'),
+    ])
+
+
+def lock_path(frame, layout):
+    """The mission panel: a circuit board with the path the locks sit on."""
+    x0, y0, w, h = 20, 300, 240, 400
+    body = [rect(x0 + 1.5, y0 + 1.5, w - 3, h - 3, "#0a1a2a", rx=10, stroke="#3fa0ff")]
+    rnd = random.Random(50 + frame)
+    for _ in range(10):  # faint traces of the board
+        x = rnd.uniform(x0 + 14, x0 + w - 40)
+        y = rnd.uniform(y0 + 14, y0 + h - 40)
+        body.append(line([(x, y), (x, y + 30), (x + 20, y + 40)], stroke="#16324e", lw=LW))
+    pts = layout
+    body.append(line(pts, stroke="#16324e", lw=22))
+    body.append(line(pts, stroke="#2f78c8", lw=LW * 2))
+    for x, y in pts:
+        body.append(circle(x, y, 24, "#0e2236", stroke="#2f78c8", lw=LW))
+    ex, ey = pts[-1]
+    body.append(circle(ex, ey, 24, None, stroke=GOLD, lw=LW * 2))
+    return svg((x0, y0, w, h), body)
+
+
+def intro_face():
+    """Mission control, leaning close in the dark: a brow, a nose, a moustache;
+    the eyes are clips of their own."""
+    return svg((-280, -150, 560, 280), [
+        rect(-278.5, -148.5, 557, 277, "#1b2733", rx=18, stroke="#5a7a99"),
+        path("M-250,130 C-270,-40 -180,-140 0,-140 C180,-140 270,-40 250,130 Z", "#3a4a60"),
+        path("M-250,-20 C-200,-110 200,-110 250,-20 C230,-100 150,-140 0,-140 C-150,-140 -230,-100 -250,-20 Z", "#1c2434"),
+        path("M-250,20 Q-195,-20 -140,22", None, stroke=INK, lw=LW * 3),
+        path("M250,0 Q195,-40 140,2", None, stroke=INK, lw=LW * 3),
+        ellipse(-192, 60, 48, 28, "#141c2a", stroke=None), ellipse(190, 32, 48, 28, "#141c2a", stroke=None),
+        path("M0,-20 C-16,30 -36,70 -10,86 L10,86 C36,70 16,30 0,-20 Z", "#4a5c74"),
+        path("M-110,128 C-80,90 -20,96 0,110 C20,96 80,90 110,128 Z", HAIR),
+    ])
+
+
+def intro_eye():
+    return svg((-30, -18, 60, 36), [
+        path("M-28,0 Q0,-22 28,0 Q0,22 -28,0 Z", WHITE),
+        circle(0, 0, 10, "#2f78c8", lw=2), circle(0, 0, 5, INK, stroke=None), circle(-3, -3, 2, WHITE, stroke=None),
+    ])
+
+
+def id_card(n):
+    """The agent's file card on the mission terminal, in uniform n."""
+    s = 0.38
+    body = [rect(1.5, 1.5, 117, 157, "#e8f0ff", rx=8), rect(8, 8, 104, 118, "#2a4780", rx=4),
+            group(agent_head(LW / s) + agent_uniform(n, LW / s, cheer=False) + agent_mouth(3, LW / s),
+                  f"translate(60,68) scale({f(s)})"),
+            rect(14, 134, 60, 6, NIGHT[2], stroke=None), rect(14, 146, 40, 6, NIGHT[3], stroke=None),
+            badge(BADGES[n - 1], 98, 144, 9, uniform_of(n)[1] if uniform_of(n)[1] != INK else GOLD, lw=2)]
+    return svg((0, 0, 120, 160), body)
+
+
+def sleeve(n):
+    """The agent's forearm sleeve in uniform n, from the cuff down off the stage."""
+    colour, trim, pattern, mark = uniform_of(n)
+    body = [path("M-76,4 L76,4 L90,220 L-90,220 Z", colour),
+            rect(-80, 0, 160, 26, trim if trim != INK else GOLD_DARK, rx=6),
+            line([(-78, 13), (78, 13)], stroke=colour if trim != INK else INK, lw=LW)]
+    if pattern in (1, 3):
+        for y in (60, 78):
+            half = 76 + 16 * (y - 4) / 236 - 2
+            body.append(line([(-half, y), (half, y)], stroke=trim, lw=LW * 3))
+    if pattern == 2:
+        body += [line([(40, 30), (44, 236)], stroke=trim, lw=LW)]
+    if pattern == 4:
+        body += [poly([(-70, 30), (-30, 30), (-60, 90)], trim)]
+    body += [circle(0, 74, 26, shade(colour, -0.3)),
+             badge(mark, 0, 74, 18, trim if trim != INK else GOLD, back=shade(colour, -0.3))]
+    return svg((-110, 0, 220, 217), body)
+
+
+def agent_bust(n, cx, cy, s):
+    """The agent from the hair to the belt, for the small gear pictures."""
+    return [group(agent_head(LW / s) + agent_uniform(n, LW / s, cheer=False), f"translate({f(cx)},{f(cy)}) scale({f(s)})")]
+
+
+def gear_tile(picture, w=110, h=66):
+    return svg((0, 0, w, h), picture)
+
+
+def explosion(frame, total, win):
+    """A burst of rays and sparks; win bursts are gold and green, a failure
+    red and orange. frame 1..total grows and then thins out."""
+    w, h = 1280, 720
+    cx, cy = 640, 330
+    t = frame / total
+    grow = min(1.0, t * 2.2)
+    colours = [GOLD, GREEN, GOLD_LIGHT, "#4ad0ff"] if win else [RED, "#ff8a30", GOLD, RED_DARK]
+    body = []
+    for i in range(16):
+        a = math.radians(i * 22.5 + frame * 2)
+        r = 120 + 720 * grow
+        body.append(poly([(cx, cy), (cx + r * math.cos(a - 0.06), cy + r * math.sin(a - 0.06)),
+                          (cx + r * math.cos(a + 0.06), cy + r * math.sin(a + 0.06))],
+                         colours[i % 2], stroke=None, extra=f' opacity="{f(0.55 * (1 - t * 0.6))}"'))
+    body.append(circle(cx, cy, 60 + 160 * grow * (1 - t * 0.5), colours[2], stroke=None, extra=f' opacity="{f(0.7 * (1 - t))}"'))
+    rnd = random.Random(7 if win else 9)
+    for i in range(40):
+        a = rnd.uniform(0, 2 * math.pi)
+        d = rnd.uniform(0.3, 1.0) * 620 * grow
+        x, y = cx + d * math.cos(a), cy + d * math.sin(a) * 0.8 + 120 * t * t
+        c = colours[i % 4]
+        if win:
+            body.append(rect(x - 7, y - 4, 14, 8, c, stroke=INK, lw=2,
+                             extra=f' transform="rotate({f(rnd.uniform(0, 180) + frame * 9)} {f(x)} {f(y)})"'))
+        else:
+            body.append(poly(star_points(x, y, 12 * (1 - t * 0.5), 5, 0.4), c, stroke=INK, lw=2))
+    return svg((0, 0, w, h), body)
+
+
+def fail_explosion():
+    w, h = 1280, 720
+    body = [rect(0, 0, w, h, "#2a0806", stroke=None)]
+    cx, cy = 640, 330
+    for i in range(20):
+        a = math.radians(i * 18)
+        r = 900
+        body.append(poly([(cx, cy), (cx + r * math.cos(a - 0.05), cy + r * math.sin(a - 0.05)),
+                          (cx + r * math.cos(a + 0.05), cy + r * math.sin(a + 0.05))],
+                         "#5a1410", stroke=None))
+    body.append(poly(star_points(cx, cy, 300, 12, 0.6), "#7a1c14", stroke=None))
+    body.append(poly(star_points(cx, cy, 200, 12, 0.55), "#a03018", stroke=None))
+    rnd = random.Random(3)
+    for _ in range(24):
+        x, y = rnd.uniform(40, w - 40), rnd.uniform(40, h - 40)
+        body.append(poly(regular(x, y, rnd.uniform(8, 18), 5, rnd.uniform(0, 90)), "#3a0e0a", stroke=INK, lw=LW))
+    return svg((0, 0, w, h), body)
+
+
+# ------------------------------------------------------------- portal icons
+
+PORTAL_COLOURS = ["#c0392b", "#d35400", "#f39c12", "#27ae60", "#16a085", "#2980b9", "#8e44ad", "#2c3e50", "#7f8c8d", "#b8860b"]
+
+
+def portal_icon(i):
+    """Icon i (1..10) of the portal page, one picture per game shown there."""
+    c = PORTAL_COLOURS[i - 1]
+    body = [rect(6, 6, 188, 188, c, rx=30), rect(20, 14, 160, 10, shade(c, 0.3), rx=5, stroke=None)]
+    k = i - 1
+    if k == 0:  # rocket
+        body += [path("M100,30 C130,60 130,110 120,140 H80 C70,110 70,60 100,30 Z", WHITE),
+                 circle(100, 80, 14, "#4ad0ff"), poly([(80, 118), (60, 150), (82, 140)], GOLD), poly([(120, 118), (140, 150), (118, 140)], GOLD),
+                 poly([(88, 142), (112, 142), (100, 172)], "#ff8a30")]
+    elif k == 1:  # star
+        body += [poly(star_points(100, 96, 66), GOLD_LIGHT)]
+    elif k == 2:  # fish
+        body += [ellipse(92, 98, 56, 36, "#4ad0ff"), poly([(140, 98), (172, 70), (172, 126)], "#4ad0ff"), circle(66, 90, 7, INK, stroke=None)]
+    elif k == 3:  # tree
+        body += [rect(90, 110, 20, 50, "#8a5a2a"), circle(100, 86, 48, GREEN), circle(80, 76, 10, GREEN_LIGHT, stroke=None)]
+    elif k == 4:  # planet
+        body += [circle(100, 96, 44, GOLD), ellipse(100, 96, 78, 18, None, stroke=WHITE, lw=LW * 2), circle(84, 84, 8, GOLD_DARK, stroke=None)]
+    elif k == 5:  # boat
+        body += [path("M40,120 H160 L140,150 H60 Z", RED), rect(96, 40, 6, 80, INK), poly([(104, 44), (150, 110), (104, 110)], WHITE)]
+    elif k == 6:  # music note
+        body += [rect(112, 40, 10, 90, WHITE), ellipse(98, 132, 24, 18, WHITE), poly([(122, 40), (156, 58), (156, 78), (122, 62)], WHITE)]
+    elif k == 7:  # puzzle piece
+        body += [path("M56,60 H86 A14,14 0 1 1 114,60 H144 V90 A14,14 0 1 1 144,118 V148 H56 Z", "#4ad0ff")]
+    elif k == 8:  # robot head
+        body += [rect(56, 56, 88, 80, STEEL_LIGHT, rx=14), circle(80, 92, 10, GREEN), circle(120, 92, 10, GREEN),
+                 rect(78, 114, 44, 8, INK, stroke=None), line([(100, 56), (100, 36)]), circle(100, 32, 6, RED)]
+    else:  # crown
+        body += treasure("crown", 100, 100, 1.3)
+    return svg((0, 0, 200, 200), body)
+
+
+# ------------------------------------------------------------- mission map
+
+def mission_map(stations):
+    """The city map the mission selector flies over: river, roads, blocks and
+    one station per mission."""
+    x0, y0, w, h = -640, -400, 1280, 800
+    rnd = random.Random(11)
+    body = [rect(x0, y0, w, h, "#12302c", stroke=None)]
+    for gx in range(x0 + 20, x0 + w, 80):
+        for gy in range(y0 + 20, y0 + h, 80):
+            if rnd.random() < 0.7:
+                body.append(rect(gx, gy, 56, 56, "#1a4038", rx=4, stroke=None))
+    body.append(path("M-640,120 C-400,40 -260,260 -40,180 C160,110 300,300 640,220 V290 C300,370 160,180 -40,250 "
+                     "C-260,330 -400,110 -640,190 Z", "#1d4a7a", stroke=None))
+    for gx in range(x0, x0 + w + 1, 160):
+        body.append(line([(gx, y0), (gx, y0 + h)], stroke="#2f6f62", lw=LW * 2))
+    for gy in range(y0, y0 + h + 1, 160):
+        body.append(line([(x0, gy), (x0 + w, gy)], stroke="#2f6f62", lw=LW * 2))
+    for i, (x, y) in enumerate(stations):
+        c = CHIP_COLOURS[i // 5]
+        body += [circle(x, y, 12, c), circle(x, y, 4, INK, stroke=None)]
+    body.append(rect(x0 + 1.5, y0 + 1.5, w - 3, h - 3, None, stroke="#3c8c78"))
+    return svg((x0, y0, w, h), body)
+
+
+def map_marker():
+    return svg((-16, -16, 32, 32), [
+        circle(0, 0, 13, RED, lw=2.5), circle(0, 0, 7, WHITE, lw=2), circle(0, 0, 2.5, RED, stroke=None),
+    ])
+
+
+# ------------------------------------------------------------- vault doors
+
+def vault_door(side):
+    """One half of the vault door that carries a problem's operand. side is
+    'left' or 'right'; the bolts run along the meeting edge."""
+    if side == "left":
+        x0, edge, out = -330, 0, -330
+    else:
+        x0, edge, out = 0, 0, 330
+    w, h = 330, 500
+    sx = 1 if side == "left" else -1
+    body = [rect(x0 + 1.5, -248.5, w - 3, h - 3, "#3a4252"),
+            rect(x0 + 18, -230, w - 36, h - 40, "#4a5468", rx=10)]
+    # the hinge side
+    hx = out + sx * 10
+    for y in (-180, 0, 180):
+        body.append(rect(hx - 8 if side == "left" else hx - 8, y - 30, 16, 60, STEEL_DARK, rx=4))
+    # bolts on the meeting edge
+    for y in range(-200, 201, 80):
+        body.append(rect(edge - sx * 40 if side == "left" else edge, y - 9, 40, 18, STEEL_LIGHT, rx=4))
+    # rivets all round
+    for i in range(9):
+        y = -220 + i * 55
+        body += [circle(x0 + 30, y, 4, STEEL, lw=2), circle(x0 + w - 30, y, 4, STEEL, lw=2)]
+    # the digit plate behind the operand caption
+    body.append(rect(x0 + 40 if side == "right" else x0 + 40, -95, w - 80, 190, "#1c2434", rx=14, stroke=STEEL_LIGHT))
+    return svg((x0, -250, w, h), body)
+
+
+def sign_plate(side, colour, sign):
+    """Half of the pill-shaped plate where the door halves meet. The left half
+    carries the sign as its caption; the right half repeats it, drawn."""
+    if side == "left":
+        box = (-72, -46, 72, 92)
+        d = "M0,-44 H-26 A44,44 0 0 0 -26,44 H0 Z"
+        body = [path(d, colour)]
+    else:
+        box = (0, -46, 72, 92)
+        d = "M0,-44 H26 A44,44 0 0 1 26,44 H0 Z"
+        body = [path(d, colour)] + sign_shapes(sign, 38, 0, 22)
+    return svg(box, body + [path(d, None, stroke=GOLD, lw=LW)])
+
+
+def door_label(colour):
+    return svg((0, 0, 330, 56), [rect(4, 4, 322, 48, colour, rx=10),
+                                 circle(20, 28, 5, STEEL_LIGHT, lw=2), circle(310, 28, 5, STEEL_LIGHT, lw=2)])
+
+
+def door_light(state):
+    colour = {"off": "#222428", "right": GREEN, "wrong": RED}[state]
+    lamp = {"off": STEEL_DARK, "right": GREEN_LIGHT, "wrong": RED_LIGHT}[state]
+    body = [rect(1.5, 1.5, 237, 49, "#1c2434", rx=12),
+            rect(8, 7, 224, 38, colour, rx=10, lw=2),
+            rect(18, 11, 204, 7, lamp, rx=3, stroke=None, extra=' opacity="0.6"')]
+    return svg((0, 0, 240, 52), body)
+
+
+# ------------------------------------------------------------- operation signs
+
+def sign_shapes(op, cx, cy, r, colour=WHITE):
+    bar = r * 0.28
+    plus = [rect(cx - r, cy - bar / 2, 2 * r, bar, colour, rx=bar / 3, stroke=None),
+            rect(cx - bar / 2, cy - r, bar, 2 * r, colour, rx=bar / 3, stroke=None)]
+    minus = [rect(cx - r, cy - bar / 2, 2 * r, bar, colour, rx=bar / 3, stroke=None)]
+    times = [group(plus, f"rotate(45 {f(cx)} {f(cy)})")]
+    divide = minus + [circle(cx, cy - r * .66, bar * .62, colour, stroke=None),
+                      circle(cx, cy + r * .66, bar * .62, colour, stroke=None)]
+    table = {"plus": plus, "minus": minus, "times": times, "divide": divide}
+    return table[op]
+
+
+OPERATIONS = {
+    "add": (["plus"], "#2a6ad0"), "subtract": (["minus"], "#c04a2a"), "multiply": (["times"], "#2a9a4a"),
+    "divide": (["divide"], "#8a3ac0"), "add-subtract": (["plus", "minus"], "#c08a1a"),
+    "multiply-divide": (["times", "divide"], "#1a9aa0"), "all": (["plus", "minus", "times", "divide"], "#a02a6a"),
+}
+
+
+def operation_button(op, w, h):
+    """A big operation button: the pressable style with the signs in the top half."""
+    signs, colour = OPERATIONS[op]
+    body = button_shapes(w, h, colour, "normal")
+    n = len(signs)
+    r = min(h * 0.095, w / (n * 3.4))
+    gap = w / (n + 1)
+    for i, s in enumerate(signs):
+        cx = gap * (i + 1)
+        body += [circle(cx, h * 0.2, r * 1.45, shade(colour, -0.3), lw=LW)]
+        body += sign_shapes(s, cx, h * 0.2, r)
+    return svg((0, 0, w, h), body)
+
+
+# ------------------------------------------------------------- buttons
+
+def button_shapes(w, h, colour, state):
+    """The one pressable style: a raised plate with a lip below. Selected ones
+    glow gold, locked ones sit flat and grey."""
+    rx = min(14, h / 3.2)
+    lip = min(6, h / 8)
+    if state == "locked":
+        return [rect(1.5, 1.5, w - 3, h - 3, "#3c3f46", rx=rx, stroke="#5a5e68"),
+                line([(rx, h - 6), (w - rx, h - 6)], stroke="#2a2d33", lw=LW)]
+    body = [rect(1.5, lip, w - 3, h - lip - 1.5, shade(colour, -0.45), rx=rx),
+            rect(1.5, 1.5, w - 3, h - lip - 3, colour, rx=rx),
+            rect(rx * 0.7, 5, w - rx * 1.4, max(2, h * 0.08), shade(colour, 0.3), rx=2, stroke=None)]
+    if state == "selected":
+        body.append(rect(1.5, 1.5, w - 3, h - lip - 3, None, rx=rx, stroke=GOLD_LIGHT, lw=LW))
+    return body
+
+
+def button(w, h, colour, state):
+    return svg((0, 0, w, h), button_shapes(w, h, colour, state))
+
+
+def splash():
+    """The first picture: the title's night city with a searchlight and a badge;
+    the title itself is the caption over it."""
+    w, h = 1280, 720
+    rnd = random.Random(5)
+    body = night_sky(w, h, 3, rnd)
+    body += [poly([(200, 720), (560, -10), (700, -10)], GOLD_LIGHT, stroke=None, extra=' opacity="0.18"'),
+             poly([(1080, 720), (720, -10), (860, -10)], "#4ad0ff", stroke=None, extra=' opacity="0.14"')]
+    body += skyline(w, 720, rnd, NIGHT[1])
+    body += [circle(640, 200, 70, GOLD), poly(star_points(640, 200, 50), GOLD_LIGHT)]
+    return svg((0, 0, w, h), body)
+
+
+def file_menu():
+    """The file menu's night: stars and a moon above, the city along the foot of
+    the first screen, and the dark below it that the keyboard page scrolls to."""
+    w, h = 1280, 1200
+    rnd = random.Random(8)
+    body = [rect(0, 0, w, h, "#0c1220", stroke=None)]
+    for _ in range(40):
+        body.append(circle(rnd.uniform(10, w - 10), rnd.uniform(10, 560), rnd.choice([1.5, 2, 2.5]), PALE,
+                           stroke=None, extra=' opacity="0.7"'))
+    body += [circle(1120, 120, 44, GOLD_LIGHT), circle(1140, 108, 38, "#0c1220", stroke=None),
+             poly([(80, 720), (330, 0), (420, 0)], GOLD_LIGHT, stroke=None, extra=' opacity="0.08"'),
+             poly([(1200, 720), (900, 0), (990, 0)], "#4ad0ff", stroke=None, extra=' opacity="0.07"')]
+    body += skyline(w, 722, rnd, "#121c32", low=0.08, high=0.24, lit=0.3, light="#6a5a30")
+    return svg((0, 0, w, h), body)
+
+
+def terminal():
+    """The mission terminal of the intro: a screen in a steel case; its words are
+    the clip's captions."""
+    w, h = 600, 300
+    body = [rect(1.5, 1.5, w - 3, h - 3, STEEL_DARK, rx=18),
+            rect(14, 14, w - 28, h - 40, "#102030", rx=10, stroke="#3fa0ff"),
+            rect(w / 2 - 60, h - 20, 120, 8, INK, rx=4, stroke=None),
+            circle(w - 30, h - 16, 5, GREEN, lw=2)]
+    for y in range(24, h - 30, 12):
+        body.append(line([(22, y), (w - 22, y)], stroke="#16293d", lw=2))
+    return svg((0, 0, w, h), body)
+
+
+def training_page():
+    """The training brief: a sheet of paper on a clipboard."""
+    w, h = 440, 330
+    return svg((0, 0, w, h), [
+        rect(1.5, 8, w - 3, h - 9.5, "#8a5a2a", rx=14),
+        rect(14, 20, w - 28, h - 32, "#dcd6be", rx=4, stroke="#5a503c"),
+        path(f"M{w - 60},{h - 12} L{w - 14},{h - 58} L{w - 14},{h - 12} Z", "#c4bc9e", stroke="#5a503c"),
+        rect(w / 2 - 60, 2, 120, 26, STEEL_LIGHT, rx=8),
+        rect(w / 2 - 20, 8, 40, 10, STEEL_DARK, rx=4, stroke=None),
+    ])
+
+
+def training_room():
+    """The training room: a gym of number targets on a deep teal wall."""
+    w, h = 1280, 720
+    body = [rect(0, 0, w, h, "#0e1e28", stroke=None), rect(-4, 560, w + 8, 170, "#16303c")]
+    for x in range(0, w, 160):
+        body.append(rect(x + 10, 40, 140, 480, "#122734", rx=10, stroke="#1c3a4a"))
+    for x, y, c in ((170, 140, GREEN), (1110, 140, GOLD), (170, 430, RED), (1110, 430, "#4ad0ff")):
+        body += [circle(x, y, 60, None, stroke=c, lw=LW * 2, extra=' opacity="0.5"'),
+                 circle(x, y, 30, None, stroke=c, lw=LW * 2, extra=' opacity="0.5"'), circle(x, y, 8, c, stroke=None)]
+    for x in range(0, w, 80):
+        body.append(line([(x, 560), (x - 60, 720)], stroke="#1c3a4a", lw=LW))
+    return svg((0, 0, w, h), body)
+
+
+def training_board(state):
+    """The training run's board behind the doors: green while all is well, red
+    after a wrong answer."""
+    colour, edge = ((18, 60, 40), (80, 220, 120)) if state == 1 else ((80, 20, 20), (240, 80, 80))
+    fill = "#%02x%02x%02x" % colour
+    stroke = "#%02x%02x%02x" % edge
+    body = [rect(-338.5, -258.5, 677, 517, fill, rx=16, stroke=stroke)]
+    for i in range(-300, 301, 60):
+        body.append(line([(i, -250), (i, 250)], stroke=shade(fill, 0.12), lw=LW))
+    for j in range(-240, 241, 60):
+        body.append(line([(-330, j), (330, j)], stroke=shade(fill, 0.12), lw=LW))
+    return svg((-340, -260, 680, 520), body)
+
+
+# ------------------------------------------------------------- the list
+
+STATIONS_FROM = [((432, 304), (821, 522)), ((334, 304), (381, 522)), ((314, 400), (823, 500)),
+                 ((415, 414), (438, 614)), ((378, 420), (19, 528)), ((487, 278), (370, 528)),
+                 ((480, 322), (462, 528)), ((518, 434), (418, 528)), ((562, 365), (96, 528)),
+                 ((84, 394), (765, 301)), ((627, 487), (-53, 338)), ((319, 383), (788, 416)),
+                 ((487, 560), (761, 376)), ((628, 218), (0, 470)), ((395, 278), (373, 439))]
+MAP_SCALE = 1.28
+
+LOCK_LAYOUTS = [
+    [(135, 605), (135, 548), (135, 491), (135, 434), (135, 377)],
+    [(135, 663), (135, 606), (135, 549), (135, 492), (135, 435), (135, 378), (135, 321)],
+    [(135, 663), (135, 606), (192, 606), (192, 549), (135, 549), (135, 492), (135, 435), (78, 435), (78, 378),
+     (135, 378), (135, 321)],
+    [(135, 663), (78, 663), (78, 606), (78, 549), (135, 549), (135, 606), (192, 606), (192, 549), (192, 492),
+     (135, 492), (78, 492), (78, 435), (135, 435), (192, 435), (192, 378), (135, 378), (135, 321)],
+    [(221, 671), (164, 671), (107, 671), (50, 671), (50, 614), (50, 557), (107, 557), (107, 614), (164, 614),
+     (221, 614), (221, 557), (164, 557), (164, 500), (107, 500), (50, 500), (50, 443), (107, 443), (164, 443),
+     (221, 443), (221, 386), (164, 386), (107, 386), (107, 329)],
+]
+
+
+def all_art():
+    art = {}
+    for n in range(1, 16):
+        nn = f"{n:02d}"
+        art[f"agent-uniform-{nn}.svg"] = svg((-100, -20, 200, 150), agent_uniform(n))
+        art[f"agent-card-{nn}.svg"] = id_card(n)
+        art[f"sleeve-uniform-{nn}.svg"] = sleeve(n)
+        art[f"keypad-watch-{nn}.svg"] = keypad_watch(n)
+        art[f"watch-{nn}.svg"] = gear_tile(watch_icon(n, 27, 33, 0.9))
+        art[f"uniform-{nn}.svg"] = gear_tile(agent_bust(n, 27, 36, 0.24))
+        art[f"worn-watch-{nn}.svg"] = gear_tile(watch_icon(n, 100, 28, 0.85), 200, 56)
+        art[f"worn-uniform-{nn}.svg"] = gear_tile(agent_bust(n, 100, 33, 0.24), 200, 56)
+        art[f"mission-chip-{nn}.svg"] = mission_chip(n)
+        art[f"exit-scene-{nn}.svg"] = exit_scene(n)
+        art[f"win-scene-{nn}.svg"] = win_scene(n)
+        art[f"target-photo-{nn}.svg"] = target_photo(n)
+    art["agent.svg"] = svg((-110, -160, 220, 320), agent_head())
+    for fr in range(1, 7):
+        art[f"smile-{fr}.svg"] = svg((-30, -14, 60, 28), agent_mouth(fr))
+    art["watch-key.svg"] = watch_key()
+    art["lock.svg"] = padlock()
+    for fr in range(1, 9):
+        art[f"lock-pulse-{fr}.svg"] = lock_pulse(fr)
+    for i, layout in enumerate(LOCK_LAYOUTS, 1):
+        art[f"lock-path-{i}.svg"] = lock_path(i, layout)
+    art["mission-control-face.svg"] = intro_face()
+    art["mission-control-eye.svg"] = intro_eye()
+    for i in range(1, 11):
+        art[f"portal-icon-{i:02d}.svg"] = portal_icon(i)
+    stations = [((m[0] - p[0]) / MAP_SCALE, (m[1] - p[1]) / MAP_SCALE) for m, p in STATIONS_FROM]
+    art["mission-map.svg"] = mission_map(stations)
+    art["map-marker.svg"] = map_marker()
+    art["door-left.svg"] = vault_door("left")
+    art["door-right.svg"] = vault_door("right")
+    for name, colour, sign in (("add", "#288246", "plus"), ("subtract", "#be6e1e", "minus"),
+                               ("multiply", "#285aaa", "times"), ("divide", "#783c96", "divide")):
+        art[f"sign-plate-left-{name}.svg"] = sign_plate("left", colour, sign)
+        art[f"sign-plate-right-{name}.svg"] = sign_plate("right", colour, sign)
+        art[f"door-label-{name}.svg"] = door_label(colour)
+    for state in ("off", "right", "wrong"):
+        art[f"door-light-{state}.svg"] = door_light(state)
+    for op in OPERATIONS:
+        art[f"operation-{op}.svg"] = operation_button(op, 210, 140)
+        art[f"training-operation-{op}.svg"] = operation_button(op, 240, 140)
+    for fr in range(1, 14):
+        art[f"win-burst-{fr:02d}.svg"] = explosion(fr, 13, True)
+    art["fail-burst.svg"] = fail_explosion()
+    art["splash.svg"] = splash()
+    art["training-room.svg"] = training_room()
+    art["file-menu.svg"] = file_menu()
+    art["terminal.svg"] = terminal()
+    art["training-page.svg"] = training_page()
+    art["training-board-1.svg"] = training_board(1)
+    art["training-board-2.svg"] = training_board(2)
+    return art
+
+
+def buttons_named_in(scene_dir):
+    """Button pictures the scenes ask for, named button-<w>x<h>-<colour>-<state>.svg."""
+    import re
+    names = set()
+    for name in sorted(os.listdir(scene_dir)):
+        if name.endswith(".json"):
+            with open(os.path.join(scene_dir, name), encoding="utf-8") as fh:
+                names.update(re.findall(r"art/(button-\d+x\d+-[0-9a-f]{6}-(?:normal|selected|locked)\.svg)", fh.read()))
+    return sorted(names)
+
+
+def button_from_name(name):
+    size, colour, state = name[len("button-"):-len(".svg")].split("-")
+    w, h = (int(v) for v in size.split("x"))
+    return button(w, h, "#" + colour, state)
+
+
+# Zooming pictures: PNG name, its SVG, the size it is rasterized at.
+AS_PNG = [("mission-map.png", "mission-map.svg", 1280, 800)]
+
+RASTERIZER = r"""
+#include <SDL.h>
+#include <SDL_image.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+  if (argc != 5) return 2;
+  SDL_RWops* rw = SDL_RWFromFile(argv[1], "rb");
+  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, atoi(argv[3]), atoi(argv[4])) : NULL;
+  if (rw) SDL_RWclose(rw);
+  return s && IMG_SavePNG(s, argv[2]) == 0 ? 0 : 1;
+}
+"""
+
+
+def write_pngs(out):
+    with tempfile.TemporaryDirectory() as tmp:
+        source, tool = os.path.join(tmp, "rasterize.c"), os.path.join(tmp, "rasterize")
+        with open(source, "w", encoding="utf-8") as fh:
+            fh.write(RASTERIZER)
+        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2", "SDL2_image"],
+                               check=True, capture_output=True, text=True).stdout.split()
+        subprocess.run(["cc", "-O2", source, "-o", tool] + flags, check=True)
+        for png, source_svg, w, h in AS_PNG:
+            subprocess.run([tool, os.path.join(out, source_svg), os.path.join(out, png), str(w), str(h)], check=True)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.dirname(here)
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "art")
+    os.makedirs(out, exist_ok=True)
+    art = all_art()
+    for name in buttons_named_in(os.path.join(root, "assets", "scenes")):
+        art[name] = button_from_name(name)
+    for name, text in sorted(art.items()):
+        with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as fh:
+            fh.write(text)
+    write_pngs(out)
+    print(f"{len(art)} drawings in {out}, {len(AS_PNG)} as PNG too")
+
+
+if __name__ == "__main__":
+    main()
