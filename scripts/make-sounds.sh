@@ -33,12 +33,15 @@ make_effects() {
   done
 }
 
+# The voice's dictionary reads "records" as the verb; the dossier's records are the noun.
+pronunciations="(lex.add.entry '(\"records\" nil (((r eh k) 1) ((er d z) 0))))"
+
 # One spoken line per prompt, a little slower than the voice's own pace so that
 # young players follow it easily.
 speak() {
   local symbol="$1" text="$2"
   printf '%s\n' "$text" >"$work/line.txt"
-  text2wave -eval '(voice_cmu_us_slt_arctic_hts)' \
+  text2wave -eval '(voice_cmu_us_slt_arctic_hts)' -eval "$pronunciations" \
     -eval '(set! hts_engine_params (append hts_engine_params (list (list "-r" 0.92))))' \
     "$work/line.txt" -o "$work/voice.wav"
   # To the library's rate as floats: no dither, so the same bytes every run.

@@ -85,9 +85,10 @@ def beep_wrong(rng):
         t = i / RATE
         second = t >= 0.17
         hz = (155.0 if second else 196.0) * (1.0 - (0.12 * (t - 0.17) / 0.23 if second else 0.0))
-        phase += hz / RATE
+        d = hz / RATE
+        phase += d
         phase -= int(phase)
-        square = 1.0 if phase < 0.5 else -1.0
+        square = instruments.square(phase, d)
         local = t - 0.17 if second else t
         gate = min(1.0, local / 0.008) * (1.0 if second or t < 0.15 else max(0.0, 1.0 - (t - 0.15) / 0.02))
         tail = math.exp(-local / 0.12) if second else 1.0

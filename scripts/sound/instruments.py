@@ -23,6 +23,11 @@ def _blep(t, dt):
     return 0.0
 
 
+def square(phase, dt):
+    """One sample of a band-limited square wave at `phase` (0..1), `dt` its step."""
+    return (1.0 if phase < 0.5 else -1.0) + _blep(phase, dt) - _blep((phase + 0.5) % 1.0, dt)
+
+
 def adsr(n, held, attack, decay, sustain, release):
     """Attack, decay, sustain while held, then release, in seconds; `n` is the whole length."""
     a, d, r = max(1, int(attack * RATE)), max(1, int(decay * RATE)), max(1, int(release * RATE))
@@ -126,8 +131,7 @@ def lead(freq, held, vel, cutoff, rng):
         phase += d
         if phase >= 1.0:
             phase -= 1.0
-        sq = (1.0 if phase < 0.5 else -1.0) + _blep(phase, d) - _blep((phase + 0.5) % 1.0, d)
-        out[i] = vel * env[i] * svf.step(0.55 * sq, cut)
+        out[i] = vel * env[i] * svf.step(0.55 * square(phase, d), cut)
     return out
 
 
