@@ -12,6 +12,7 @@ import zlib
 from array import array
 
 RATE = 22050
+CEILING_DB = -1.5  # every file's peaks stay under this, a little below -1 dBFS
 TWO_PI = 2.0 * math.pi
 
 

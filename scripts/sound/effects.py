@@ -7,9 +7,7 @@ under the ceiling.
 import math
 
 import instruments
-from dsp import RATE, TWO_PI, Svf, buffer, db, fade, filtered, loudness, mix_into, noise, peak, seeded
-
-CEILING = db(-1.5)
+from dsp import CEILING_DB, RATE, TWO_PI, Svf, buffer, db, fade, filtered, loudness, mix_into, noise, peak, seeded
 
 
 def _sweep(seconds, start_hz, end_hz, curve=1.0, wobble=0.0, wobble_hz=0.0):
@@ -178,7 +176,7 @@ EFFECTS = {
 def make(symbol):
     build, lufs = EFFECTS[symbol]
     signal = build(seeded("effect", symbol))
-    gain = min(db(lufs - loudness(signal)), CEILING / max(peak(signal), 1e-9))
+    gain = min(db(lufs - loudness(signal)), db(CEILING_DB) / max(peak(signal), 1e-9))
     for i in range(len(signal)):
         signal[i] *= gain
     return signal

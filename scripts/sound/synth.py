@@ -30,10 +30,10 @@ import sys
 
 import effects
 import instruments
-from dsp import (RATE, buffer, db, fade, filtered, fold_tail, limit, loudness, mix_into, peak,
-                 read_f32, reverb, samples_of_ms, seeded, to_db, write_wav)
+from dsp import (CEILING_DB, RATE, buffer, db, fade, filtered, fold_tail, limit, loudness, mix_into,
+                 peak, read_f32, reverb, samples_of_ms, seeded, to_db, write_wav)
 
-CEILING_DB = -1.5
+VOICE_LUFS = -19.0  # every spoken line; the music is set several LU under it
 STEP_SAMPLES = 441  # 20 ms: every file is a whole number of these long
 
 NOTE = re.compile(r"^([A-G])([#b]?)(-?\d)$")
@@ -147,8 +147,9 @@ def render_score(path):
     dry, sends = buffer(total), buffer(total)
     for track in score["tracks"]:
         signal, steps = render_track(track, step, total, (path.rsplit("/", 1)[-1], track.name))
-        if abs(steps * step - length) > step and score["loop"]:
-            raise ValueError("%s: track %s lasts %.1f s, the loop %.1f s"
+        # A loop's tracks fill it exactly; no track runs past the end of a tune.
+        if steps * step > length + step or (score["loop"] and steps * step < length - step):
+            raise ValueError("%s: track %s lasts %.1f s, the score %.1f s"
                              % (path, track.name, steps * step / RATE, length / RATE))
         mix_into(dry, signal, 0, track.gain)
         mix_into(sends, signal, 0, track.gain * track.send)
@@ -174,9 +175,6 @@ def whole_steps(signal):
     extra = (-len(signal)) % STEP_SAMPLES
     signal.extend(buffer(extra))
     return signal
-
-
-VOICE_LUFS = -19.0
 
 
 def trimmed(signal, threshold_db=-45.0, keep=0.02):
