@@ -40,27 +40,32 @@ def _tone(seconds, hz, attack, tau, harmonics=((1, 1.0),)):
     return _envelope(out, attack, tau)
 
 
+SLIDE_SECONDS = 0.7  # how long a door half takes to slide open, easing in and out
+
+
 def door(rng):
-    """A heavy door sliding on its rail: an air rush that rises and falls, a motor's hum
-    under it, and a soft stop at the end."""
-    n = int(0.7 * RATE)
+    """A heavy door sliding on its rail: an air rush and a motor's hum that follow the
+    door's speed (slow, fast, slow), then the thump and latch as it stops."""
+    n = int(0.9 * RATE)
+    slide = int(SLIDE_SECONDS * RATE)
     air = noise(n, rng)
     svf = Svf(0.55)
     out = buffer(n)
     hum_phase = 0.0
-    for i in range(n):
-        x = i / n
-        swell = math.sin(math.pi * min(1.0, x / 0.8)) ** 1.5 if x < 0.8 else 0.0
-        cutoff = 350.0 + 1700.0 * math.sin(math.pi * min(1.0, x / 0.8))
-        hum_phase += TWO_PI * (95.0 + 30.0 * x) / RATE
+    for i in range(slide):
+        x = i / slide
+        speed = 4.0 * x * x if x < 0.5 else 4.0 * (1.0 - x) * (1.0 - x)
+        hum_phase += TWO_PI * (90.0 + 45.0 * speed) / RATE
         hum = 0.5 * math.sin(hum_phase) + 0.2 * math.sin(2 * hum_phase) + 0.1 * math.sin(3 * hum_phase)
-        out[i] = swell * (0.8 * svf.step(air[i], cutoff) + 0.35 * hum)
-    stop = _tone(0.16, 78.0, 0.002, 0.05, ((1, 1.0), (2.1, 0.3)))
-    knock = _envelope(filtered(noise(int(0.05 * RATE), rng), ("bandpass", 900.0, 1.5)), 0.001, 0.012)
-    at = int(0.53 * RATE)
-    mix_into(out, stop, at, 0.9)
+        out[i] = 0.9 * speed ** 0.7 * svf.step(air[i], 300.0 + 2200.0 * speed) + 0.3 * speed ** 0.5 * hum
+    stop = _tone(0.2, 78.0, 0.002, 0.06, ((1, 1.0), (2.1, 0.3)))
+    knock = _envelope(filtered(noise(int(0.06 * RATE), rng), ("bandpass", 900.0, 1.5)), 0.001, 0.012)
+    latch = _envelope(filtered(noise(int(0.03 * RATE), rng), ("bandpass", 3200.0, 3.0)), 0.0005, 0.005)
+    at = slide - int(0.02 * RATE)
+    mix_into(out, stop, at, 0.8)
     mix_into(out, knock, at, 0.6)
-    return fade(out, int(0.01 * RATE), int(0.02 * RATE))
+    mix_into(out, latch, at + int(0.03 * RATE), 0.35)
+    return fade(out, int(0.01 * RATE), int(0.05 * RATE))
 
 
 def beep_correct(rng):
