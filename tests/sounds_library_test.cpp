@@ -67,7 +67,9 @@ std::optional<Wav> readWav(const std::filesystem::path& file) {
   return wav;
 }
 
-double dbfs(double meanSquare) { return 10.0 * std::log10(std::max(meanSquare, 1e-12) / (kFullScale * kFullScale)); }
+double dbfs(double meanSquare) {
+  return 10.0 * std::log10(std::max(meanSquare, 1e-12) / (kFullScale * kFullScale));
+}
 
 // The level of what is heard: the mean power of the 100 ms blocks louder than -40 dBFS.
 double heardLevel(const std::vector<std::int16_t>& s) {
@@ -104,7 +106,10 @@ class SoundLibrary : public ::testing::Test {
     std::ifstream in(std::string(AA_ASSET_DIR) + "/sounds.json");
     json doc = json::parse(in);
     for (const auto& s : doc["sounds"]) {
-      Entry e{s["symbol"].get<std::string>(), s["kind"].get<std::string>(), s["lengthMs"].get<double>(), {}};
+      Entry e{s["symbol"].get<std::string>(),
+              s["kind"].get<std::string>(),
+              s["lengthMs"].get<double>(),
+              {}};
       auto wav = readWav(folder() / (e.symbol + ".wav"));
       if (wav) e.wav = std::move(*wav);
       entries().push_back(std::move(e));
