@@ -1,0 +1,199 @@
+// The sound library on disk (assets/sounds/*.wav) against its list
+// (assets/sounds.json): every file decodes as the mixer takes it, lasts exactly
+// as long as the list says, stays under the ceiling, is not silent, the voices
+// share one level with the music under them, and the loops join without a click.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kRate = 22050;  // the mixer's own rate: nothing is resampled at play
+constexpr double kFullScale = 32768.0;
+const double kCeiling = kFullScale * std::pow(10.0, -1.0 / 20.0);  // -1 dBFS
+constexpr std::uintmax_t kLibraryBudget = 10'000'000;
+
+struct Wav {
+  int channels = 0;
+  int rate = 0;
+  int bits = 0;
+  std::vector<std::int16_t> samples;
+};
+
+std::uint32_t little(const std::string& bytes, std::size_t at, int width) {
+  std::uint32_t v = 0;
+  for (int i = width - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// A plain RIFF reader: the format chunk and the data chunk, in whichever order.
+std::optional<Wav> readWav(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+    return std::nullopt;
+  Wav wav;
+  bool format = false, data = false;
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    std::string id = bytes.substr(at, 4);
+    std::size_t size = little(bytes, at + 4, 4);
+    std::size_t body = at + 8;
+    if (body + size > bytes.size()) return std::nullopt;
+    if (id == "fmt " && size >= 16) {
+      if (little(bytes, body, 2) != 1) return std::nullopt;  // PCM only
+      wav.channels = static_cast<int>(little(bytes, body + 2, 2));
+      wav.rate = static_cast<int>(little(bytes, body + 4, 4));
+      wav.bits = static_cast<int>(little(bytes, body + 14, 2));
+      format = true;
+    } else if (id == "data" && format && wav.bits == 16) {
+      for (std::size_t i = 0; i + 1 < size; i += 2)
+        wav.samples.push_back(static_cast<std::int16_t>(little(bytes, body + i, 2)));
+      data = true;
+    }
+    at = body + size + (size & 1);
+  }
+  if (!format || !data) return std::nullopt;
+  return wav;
+}
+
+double dbfs(double meanSquare) {
+  return 10.0 * std::log10(std::max(meanSquare, 1e-12) / (kFullScale * kFullScale));
+}
+
+// The level of what is heard: the mean power of the 100 ms blocks louder than -40 dBFS.
+double heardLevel(const std::vector<std::int16_t>& s) {
+  const std::size_t block = kRate / 10;
+  double sum = 0;
+  int blocks = 0;
+  for (std::size_t at = 0; at + block <= s.size(); at += block) {
+    double power = 0;
+    for (std::size_t i = at; i < at + block; ++i) power += double(s[i]) * s[i];
+    power /= block;
+    if (dbfs(power) > -40.0) {
+      sum += power;
+      ++blocks;
+    }
+  }
+  return blocks ? dbfs(sum / blocks) : -120.0;
+}
+
+double rmsDb(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count) {
+  double power = 0;
+  for (std::size_t i = from; i < from + count; ++i) power += double(s[i]) * s[i];
+  return dbfs(power / count);
+}
+
+struct Entry {
+  std::string symbol, kind;
+  double lengthMs;
+  Wav wav;
+};
+
+class SoundLibrary : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::ifstream in(std::string(AA_ASSET_DIR) + "/sounds.json");
+    json doc = json::parse(in);
+    for (const auto& s : doc["sounds"]) {
+      Entry e{s["symbol"].get<std::string>(),
+              s["kind"].get<std::string>(),
+              s["lengthMs"].get<double>(),
+              {}};
+      auto wav = readWav(folder() / (e.symbol + ".wav"));
+      if (wav) e.wav = std::move(*wav);
+      entries().push_back(std::move(e));
+    }
+  }
+  static std::filesystem::path folder() { return std::filesystem::path(AA_ASSET_DIR) / "sounds"; }
+  static std::vector<Entry>& entries() {
+    static std::vector<Entry> all;
+    return all;
+  }
+  static const Entry& entry(const std::string& symbol) {
+    for (const auto& e : entries())
+      if (e.symbol == symbol) return e;
+    static const Entry none{};
+    ADD_FAILURE() << "not in the list: " << symbol;
+    return none;
+  }
+};
+
+TEST_F(SoundLibrary, EveryListedSoundDecodesAsMono16BitAtTheMixersRateAndLastsItsListedLength) {
+  ASSERT_FALSE(entries().empty());
+  for (const auto& e : entries()) {
+    SCOPED_TRACE(e.symbol);
+    ASSERT_FALSE(e.wav.samples.empty()) << "missing, unreadable or empty";
+    EXPECT_EQ(e.wav.channels, 1);
+    EXPECT_EQ(e.wav.rate, kRate);
+    EXPECT_EQ(e.wav.bits, 16);
+    // Exact to the sample: a loop listed shorter than its file would jump at its seam.
+    EXPECT_DOUBLE_EQ(e.wav.samples.size() * 1000.0 / kRate, e.lengthMs);
+  }
+  std::uintmax_t bytes = 0;
+  for (const auto& f : std::filesystem::directory_iterator(folder())) bytes += f.file_size();
+  EXPECT_LE(bytes, kLibraryBudget);
+}
+
+TEST_F(SoundLibrary, PeaksStayUnderMinusOneDbfsAndNothingIsSilent) {
+  for (const auto& e : entries()) {
+    SCOPED_TRACE(e.symbol);
+    int peak = 0;
+    for (auto v : e.wav.samples) peak = std::max(peak, std::abs(int(v)));
+    EXPECT_LT(peak, kCeiling);
+    EXPECT_GT(heardLevel(e.wav.samples), -40.0) << "silent or nearly";
+  }
+}
+
+TEST_F(SoundLibrary, VoicesShareOneLevelAndTheMusicSitsUnderThem) {
+  std::vector<double> voices;
+  for (const auto& e : entries())
+    if (e.kind == "voice") voices.push_back(heardLevel(e.wav.samples));
+  ASSERT_FALSE(voices.empty());
+  std::vector<double> sorted = voices;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  for (const auto& e : entries()) {
+    if (e.kind != "voice") continue;
+    EXPECT_NEAR(heardLevel(e.wav.samples), median, 1.5) << e.symbol;
+  }
+  // What plays while a prompt may be speaking.
+  for (const char* music : {"MenuTrack", "TrainingTrack", "GameTrack", "YouWin"})
+    EXPECT_LT(heardLevel(entry(music).wav.samples), median - 4.0) << music;
+}
+
+TEST_F(SoundLibrary, TheLoopsJoinWithoutAClickOrAGap) {
+  // Played with 99 loops on the menu-music channel.
+  for (const char* loop : {"MenuTrack", "TrainingTrack"}) {
+    SCOPED_TRACE(loop);
+    const auto& s = entry(loop).wav.samples;
+    ASSERT_GT(s.size(), std::size_t(kRate));
+    // The steps within 5 ms either side of the seam, the seam itself left out.
+    const std::size_t near = kRate / 200;
+    std::vector<int> steps;
+    for (std::size_t i = 1; i <= near; ++i) {
+      steps.push_back(std::abs(s[i] - s[i - 1]));
+      steps.push_back(std::abs(s[s.size() - i] - s[s.size() - i - 1]));
+    }
+    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+    const int usualStep = steps[steps.size() / 2];
+    // Going from the last sample back to the first is a step like those around it, not a click.
+    EXPECT_LE(std::abs(s.back() - s.front()), 3 * usualStep);
+    // And sound runs on across it: neither end fades out or starts from silence.
+    const std::size_t edge = kRate / 20;
+    EXPECT_GT(rmsDb(s, 0, edge), -45.0);
+    EXPECT_GT(rmsDb(s, s.size() - edge, edge), -45.0);
+  }
+}
+
+}  // namespace
