@@ -36,7 +36,8 @@ chmod +x "$work/tree/scripts/"*.sh "$work/bin/"*
 
 launch() {
   local status=0
-  env PATH="$work/bin:$PATH" CALLS="$work/calls" AA_BUILD_DIR="$work/build" "$@" \
+  # A job count set around the test (the test script sets one) must not leak in.
+  env -u AA_JOBS PATH="$work/bin:$PATH" CALLS="$work/calls" AA_BUILD_DIR="$work/build" "$@" \
     bash "$work/tree/scripts/run.sh" 2>"$work/stderr" || status=$?
   [ "$status" -eq 3 ] || fail "run.sh ended with $status, not the game's 3"
   grep -qx "No display to open a window on: set DISPLAY" "$work/stderr" ||
