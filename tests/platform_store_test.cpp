@@ -589,11 +589,12 @@ TEST(StoreCrashSafety, AWriterKilledAtAnyMomentLeavesAWholeStore) {
   const auto start = std::chrono::steady_clock::now();
   auto goOn = [&](int rounds, int killedMidSave) {
     auto spent = std::chrono::steady_clock::now() - start;
-    if (killedMidSave == 0 || lastStep == 0) return spent < std::chrono::seconds(10);
+    if (killedMidSave == 0 || lastStep == 0) return spent < std::chrono::seconds(30);
     return rounds < 200 && spent < std::chrono::seconds(3);
   };
-  // On a slow or busy machine (sanitizers, parallel tests) a save with its fsync can
-  // outlast the usual pause; wait longer until one has been seen to finish.
+  // On a slow or busy machine (sanitizers, parallel tests) filling a state and saving
+  // it can outlast the usual pause, so that every kill lands before the first save;
+  // wait longer until a save has been seen to finish and a kill has landed inside one.
   std::uniform_int_distribution<int> longPauseMicros(0, 60000);
 
   while (goOn(rounds, killedMidSave)) {
@@ -603,7 +604,8 @@ TEST(StoreCrashSafety, AWriterKilledAtAnyMomentLeavesAWholeStore) {
     Writer writer = startWriter(shelf.folder);
     ASSERT_GT(writer.pid, 0);
     bool writing = waitUntilWriting(writer);
-    int pause = (lastStep == 0 && rounds > 10) ? longPauseMicros(random) : pauseMicros(random);
+    bool slow = (lastStep == 0 || killedMidSave == 0) && rounds > 10;
+    int pause = slow ? longPauseMicros(random) : pauseMicros(random);
     std::this_thread::sleep_for(std::chrono::microseconds(pause));
     ::kill(writer.pid, SIGKILL);
     int status = 0;
