@@ -106,14 +106,28 @@ click() {
 # ---- the first start ----
 # Frame 4 writes the name store; the menu's entrance follows.
 wait_for 30 test -f "$data/FileNames2.json" || fail "the name store was never written"
-first=1
-while read -r pause x y what; do
-  if [ "$first" -eq 1 ]; then
-    sleep 1.5
-    first=0
-  else
-    sleep "$(awk -v p="$pause" -v s="$slack" 'BEGIN { print (p > 0 ? p + s : 0.05) }')"
+# A focus change in the last moments of start-up begins it again, so the menu may
+# come later than its name store: the first press (the edit button) is made again
+# until the keyboard's CLEAR, the press after it, has emptied the name.
+read -r _ edit_x edit_y _ < <(sed -n 1p "$work/points")
+read -r clear_pause clear_x clear_y _ < <(sed -n 2p "$work/points")
+name_cleared() { [ "$(jq -r '.values.Player1Letter1' "$data/FileNames2.json")" = "LetterBLANK" ]; }
+opened=0
+for attempt in 1 2 3 4 5; do
+  sleep 1.5
+  click "$edit_x" "$edit_y"
+  sleep "$(awk -v p="$clear_pause" -v s="$slack" 'BEGIN { print p + s }')"
+  screenshot keyboard
+  click "$clear_x" "$clear_y"
+  if wait_for 2 name_cleared; then
+    opened=1
+    break
   fi
+done
+[ "$opened" -eq 1 ] || fail "the edit button never opened the name keyboard"
+
+while read -r pause x y what; do
+  sleep "$(awk -v p="$pause" -v s="$slack" 'BEGIN { print (p > 0 ? p + s : 0.05) }')"
   # The screen a press is made on, seen just before it.
   case "$what" in
     DossierRightColumn.PrimaryNewMissionButton) screenshot dossier ;;
@@ -121,7 +135,6 @@ while read -r pause x y what; do
   esac
   click "$x" "$y"
   case "$what" in
-    MainBackground.Player1Edit) sleep 1; screenshot keyboard ;;
     MyKeyboard.KeyEnter)
       name_saved() {
         [ "$(jq -r '[.values.Player1Letter1, .values.Player1Letter2, .values.Player1Letter3,
@@ -135,7 +148,7 @@ while read -r pause x y what; do
       ;;
     DossierRightColumn.PrimaryNewMissionButton) sleep 1.5; screenshot operation-choice ;;
   esac
-done <"$work/points"
+done < <(tail -n +3 "$work/points")
 
 # ---- what the journey must have left ----
 wait_for 5 traced "MISSION SUCCESSFUL" || fail "mission 1 was not won"
