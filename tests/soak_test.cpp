@@ -41,8 +41,10 @@ TEST(Soak, RandomPlayKeepsEveryInvariant) {
     if (budget.onlySeed) std::cout << run.replay();
     if (budget.onlySeed || std::chrono::steady_clock::now() >= until) break;
   }
-  std::cout << "soak: " << tally.runs << " runs, " << tally.steps
-            << " steps; Locations reached: " << joined(tally.locations)
+  std::cout << "soak: " << tally.runs << " runs (" << tally.runsOnPlantedStores
+            << " on store files the game did not write), " << tally.steps << " steps ("
+            << tally.pressesWhileAway
+            << " presses while the window was away); Locations reached: " << joined(tally.locations)
             << "\nsoak: " << tally.handlers.size()
             << " press handlers reached: " << joined(tally.handlers) << "\n";
 }

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "store/Keys.h"
+#include "tests/helpers/DamagedStores.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define AA_SOAK_SANITIZED 1
@@ -132,25 +133,68 @@ int clipCount(const platform::Clip& clip) {
   return n;
 }
 
+std::string keptAsideName(const std::string& store) {
+  return store + ".json.damaged-1";
+}
+
 // Trace lines that only a fault writes: a label, class or sound name built from
-// bad state, or a store that could not be read or written.
-std::string faultTraced(const platform::Trace& trace) {
+// bad state, or a store that could not be read or written, unless it was planted
+// unreadable and is said to be kept aside.
+std::string faultTraced(const platform::Trace& trace, const PlantedStores& planted) {
   static const std::array<const char*, 5> kFaults = {"Unknown label", "Unknown clip class",
                                                      "Unknown sound", "Store ", "Scene data"};
+  auto expected = [&](const std::string& line) {
+    for (const auto& [store, bytes] : planted.unreadable)
+      if (line == "Store " + store + " was damaged; kept as " + keptAsideName(store)) return true;
+    return false;
+  };
   for (const auto& line : trace.lines())
     for (const char* fault : kFaults)
-      if (line.rfind(fault, 0) == 0) return "traced \"" + line + "\"";
+      if (line.rfind(fault, 0) == 0 && !expected(line)) return "traced \"" + line + "\"";
   return "";
 }
 
-std::string strayFile(const fs::path& folder) {
+std::string strayFile(const fs::path& folder, const PlantedStores& planted) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     std::string name = entry.path().filename().string();
     bool store = std::any_of(gameStoreNames().begin(), gameStoreNames().end(),
                              [&](const std::string& s) { return name == s + ".json"; });
-    if (!store) return "a file the game should not have left: " + name;
+    bool keptAside = std::any_of(planted.unreadable.begin(), planted.unreadable.end(),
+                                 [&](const auto& p) { return name == keptAsideName(p.first); });
+    if (!store && !keptAside) return "a file the game should not have left: " + name;
   }
+  return "";
+}
+
+// A planted store is judged by what the game may make of it: an unreadable one only
+// once the game has put it aside (and then like any other), an edited one only as a
+// readable store, whose odd values the game keeps.
+bool judgedAsTheGamesOwn(const fs::path& folder, const std::string& store,
+                         const PlantedStores& planted) {
+  std::error_code ec;
+  if (planted.edited.contains(store)) return false;
+  return !planted.unreadable.contains(store) ||
+         fs::exists(fs::symlink_status(folder / keptAsideName(store), ec));
+}
+
+// A store open in the game whose planted unreadable file was not put aside.
+std::string unreadableOpened(const fs::path& folder, game::GameRoot& r,
+                             const PlantedStores& planted) {
+  for (const auto* store : {r.myLocalSOFN.get(), r.myLocalSO.get()}) {
+    std::error_code ec;
+    if (store && planted.unreadable.contains(store->name()) &&
+        !fs::exists(fs::symlink_status(folder / keptAsideName(store->name()), ec)))
+      return store->name() + " is open but its unreadable file was not kept aside";
+  }
+  return "";
+}
+
+std::string plantedCopyProblem(const fs::path& folder, SavedCopies& saved, const std::string& store,
+                               const PlantedStores& planted) {
+  if (judgedAsTheGamesOwn(folder, store, planted)) return saved.problem(store);
+  if (planted.edited.contains(store) && saved.values(store).is_discarded())
+    return store + " is not a readable store";
   return "";
 }
 
@@ -311,22 +355,37 @@ SavedCopies::Copy& SavedCopies::look(const std::string& store) {
   return copy;
 }
 
-std::string brokenInvariant(Scenario& s, SavedCopies& saved) {
+std::string brokenInvariant(Scenario& s, SavedCopies& saved, const PlantedStores& planted) {
   auto& r = s.root();
   if (!isLocation(r.MyLocation)) return "MyLocation is \"" + r.MyLocation + "\"";
   if (r.currentFrame() == 10 || r.currentFrame() == 15)
     return "frame " + std::to_string(r.currentFrame()) + " shown";
   std::string problem = storeHandleProblem(r, s.platform().stores);
-  if (problem.empty()) problem = faultTraced(s.platform().trace);
+  if (problem.empty()) problem = faultTraced(s.platform().trace, planted);
   s.clearTrace();
-  if (problem.empty()) problem = strayFile(s.dataFolder());
+  if (problem.empty()) problem = strayFile(s.dataFolder(), planted);
   for (const auto& store : gameStoreNames())
-    if (problem.empty()) problem = saved.problem(store);
-  if (problem.empty()) problem = nameFormProblem(saved.values(game::kNameStoreName));
+    if (problem.empty()) problem = plantedCopyProblem(s.dataFolder(), saved, store, planted);
+  if (problem.empty()) problem = unreadableOpened(s.dataFolder(), r, planted);
+  if (problem.empty() && judgedAsTheGamesOwn(s.dataFolder(), game::kNameStoreName, planted))
+    problem = nameFormProblem(saved.values(game::kNameStoreName));
   if (problem.empty()) problem = unsavedChange(saved, r.myLocalSOFN);
   if (problem.empty()) problem = unsavedChange(saved, r.myLocalSO);
   if (problem.empty()) problem = runawayGrowth(s);
   return problem;
+}
+
+std::string keptAsideProblem(const fs::path& folder, const PlantedStores& planted) {
+  for (const auto& [store, bytes] : planted.unreadable) {
+    fs::path aside = folder / keptAsideName(store);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(aside, ec))) continue;  // never opened in this run
+    bool same = fs::is_directory(aside, ec)
+                    ? bytes.empty() && fs::is_directory(aside / "inside", ec)
+                    : readBytes(aside) == bytes;
+    if (!same) return keptAsideName(store) + " does not hold what was planted";
+  }
+  return "";
 }
 
 std::vector<platform::Clip*> pressableControls(platform::Clip& root) {
@@ -373,8 +432,9 @@ SoakStep SoakRun::choose(Scenario& s) {
   SoakStep step;
   double pick = uniform(0, 1);
   if (!focused_) {
-    // A press on an inactive window activates it first, so presses wait for focus.
-    step.kind = pick < 0.5 ? SoakStep::Kind::RegainFocus : SoakStep::Kind::Advance;
+    // Presses may still reach the game while its window is away.
+    step.kind = pick < 0.4 ? SoakStep::Kind::RegainFocus : SoakStep::Kind::Advance;
+    if (pick >= 0.4 && pick < 0.7 && !chooseAnswer(s, step)) chooseControl(s, step);
   } else if (pick < 0.50) {
     if (!chooseAnswer(s, step)) chooseControl(s, step);
   } else if (pick < 0.58) {
@@ -518,6 +578,71 @@ void SoakRun::prefillStores(const fs::path& folder) {
   }
 }
 
+namespace {
+
+// A case written for player 1, under the prefix of the store it goes into.
+Entries asStoreOf(const std::string& store, Entries entries) {
+  for (auto& [key, value] : entries)
+    if (store != game::kNameStoreName && key.rfind("Player1", 0) == 0)
+      key.replace(0, 7, store.substr(0, 7));
+  return entries;
+}
+
+Entries defaultsOf(const std::string& store) {
+  return store == game::kNameStoreName ? defaultNames() : asStoreOf(store, defaultPlayer1());
+}
+
+}  // namespace
+
+// One run in four: the cases of the damaged-store tests, on any of the four stores.
+void SoakRun::plantOutsideStores(const fs::path& folder) {
+  planted_ = {};
+  if (seed_ % 4 != 3) return;
+  for (int count = 1 + below(2); count > 0; --count) {
+    const std::string& store = gameStoreNames()[static_cast<std::size_t>(below(4))];
+    if (planted_.unreadable.contains(store) || planted_.edited.contains(store)) continue;
+    if (below(2) == 0)
+      plantUnreadable(folder, store);
+    else
+      plantEdited(folder, store);
+  }
+}
+
+void SoakRun::plantUnreadable(const fs::path& folder, const std::string& store) {
+  const fs::path file = folder / (store + ".json");
+  std::error_code ec;
+  // The damage is made from a well saved copy: the prefilled one, or the defaults.
+  if (!fs::exists(file, ec)) saveStore(folder, store, defaultsOf(store));
+  const auto& damage = pick(unreadableStores());
+  std::string bytes = damage.directory ? "" : damage.bytes(readBytes(file));
+  fs::remove(file, ec);
+  if (damage.directory)
+    fs::create_directories(file / "inside", ec);
+  else
+    writeBytes(file, bytes);
+  planted_.unreadable[store] = bytes;
+  note("  planted " + store + ": " + damage.what);
+}
+
+void SoakRun::plantEdited(const fs::path& folder, const std::string& store) {
+  std::string what;
+  Entries values;
+  if (store == game::kNameStoreName) {
+    const auto& edit = pick(editedNameStores());
+    what = edit.what;
+    values = edit.values;
+  } else {
+    const auto& edit = pick(editedPlayerStores());
+    what = edit.what;
+    values = asStoreOf(store, edit.values);
+  }
+  std::error_code ec;
+  fs::remove(folder / (store + ".json"), ec);
+  saveStore(folder, store, values);
+  planted_.edited.insert(store);
+  note("  planted " + store + ", edited: " + what);
+}
+
 void SoakRun::note(const std::string& line) {
   log_ += line + "\n";
 }
@@ -531,18 +656,24 @@ bool SoakRun::play(SoakTally& tally) {
   RunFolder folder(seed_);
   Scenario s(folder.path(), seed_);
   prefillStores(s.dataFolder());
+  plantOutsideStores(s.dataFolder());
   s.launch();
   ++tally.runs;
+  tally.runsOnPlantedStores += !planted_.unreadable.empty() || !planted_.edited.empty();
   SavedCopies saved(s.dataFolder());
-  failure_ = brokenInvariant(s, saved);
+  failure_ = brokenInvariant(s, saved, planted_);
   for (int i = 1; i <= steps_ && failure_.empty(); ++i) {
     SoakStep step = choose(s);
     note("  " + std::to_string(i) + " [" + s.location() + "] " + step.describe());
+    bool away = !focused_;
     perform(s, step, tally);
+    tally.pressesWhileAway +=
+        away && step.kind != SoakStep::Kind::Advance && step.kind != SoakStep::Kind::RegainFocus;
     ++tally.steps;
     tally.locations.insert(s.location());
-    failure_ = brokenInvariant(s, saved);
+    failure_ = brokenInvariant(s, saved, planted_);
   }
+  if (failure_.empty()) failure_ = keptAsideProblem(s.dataFolder(), planted_);
   gFlightLog = nullptr;
   if (!failure_.empty()) note("  broken after the last step, on " + s.location() + ": " + failure_);
   return failure_.empty();

@@ -51,9 +51,19 @@ class SavedCopies {
   std::map<std::string, Copy> copies_;
 };
 
+// Stores a run started on that the game did not write: unreadable ones, which the
+// game must keep aside as <store>.json.damaged-1 with their bytes, and hand-edited
+// ones, whose values it must play on without the saved copy being judged.
+struct PlantedStores {
+  std::map<std::string, std::string> unreadable;  // store -> the bytes planted ("" for a folder)
+  std::set<std::string> edited;
+};
+
 // The first invariant of the running game that does not hold, "" when all do.
 // Reads and then clears the trace, so each call judges only what is new.
-std::string brokenInvariant(Scenario& s, SavedCopies& saved);
+std::string brokenInvariant(Scenario& s, SavedCopies& saved, const PlantedStores& planted = {});
+// What is wrong with the copies kept aside of the unreadable stores of a run.
+std::string keptAsideProblem(const std::filesystem::path& folder, const PlantedStores& planted);
 
 // Every clip a player could press now: shown, with a press handler, in display order.
 std::vector<platform::Clip*> pressableControls(platform::Clip& root);
@@ -87,6 +97,8 @@ struct SoakTally {
   long long steps = 0;
   std::set<std::string> locations;  // every Location a run stood on
   std::set<std::string> handlers;   // every press handler a step reached
+  int runsOnPlantedStores = 0;      // runs started on store files the game did not write
+  long long pressesWhileAway = 0;   // presses made while the window had lost focus
 };
 
 class SoakRun {
@@ -107,6 +119,14 @@ class SoakRun {
   bool chooseAnswer(Scenario& s, SoakStep& step);
   void perform(Scenario& s, const SoakStep& step, SoakTally& tally);
   void prefillStores(const std::filesystem::path& folder);
+  // A share of the runs also starts on one or two store files the game did not write.
+  void plantOutsideStores(const std::filesystem::path& folder);
+  void plantUnreadable(const std::filesystem::path& folder, const std::string& store);
+  void plantEdited(const std::filesystem::path& folder, const std::string& store);
+  template <typename Case>
+  const Case& pick(const std::vector<Case>& cases) {
+    return cases[static_cast<std::size_t>(below(static_cast<int>(cases.size())))];
+  }
   double uniform(double low, double high) {
     return std::uniform_real_distribution<double>(low, high)(random_);
   }
@@ -117,6 +137,7 @@ class SoakRun {
   int steps_;
   std::mt19937_64 random_;
   bool focused_ = true;
+  PlantedStores planted_;
   std::set<std::string> pressedHandlers_;
   std::string log_;
   std::string failure_;
