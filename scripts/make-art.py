@@ -181,8 +181,8 @@ UNIFORMS = [
     ("#34465e", GOLD, 0), ("#9a6430", "#f7e3b0", 1), ("#1f8aa0", WHITE, 2),
     ("#7040b0", GOLD, 3), ("#2f9a50", "#d8f7a8", 4), ("#c03636", GOLD, 0),
     ("#5c6678", "#9fe0ff", 1), ("#2e3aa8", "#ffd060", 2), ("#c9a227", INK, 3),
-    ("#17a398", "#ffe28a", 4), ("#b83a8a", "#ffd0f0", 2), ("#6f8f2a", "#f2c230", 1),
-    ("#d07a30", "#fff0c0", 3), ("#1a2a50", "#e8443a", 4), ("#d8dee8", "#2a4780", 0),
+    ("#5fb0f0", "#1d3160", 4), ("#b83a8a", "#ffd0f0", 2), ("#9ad040", "#2a4780", 1),
+    ("#d07a30", "#fff0c0", 3), ("#22252c", "#e8443a", 4), ("#d8dee8", "#2a4780", 0),
 ]
 
 
@@ -276,14 +276,14 @@ def agent_mouth(frame, lw=LW):
 # Watch n: case colour, strap colour, screen trim, case shape (corner radius) and
 # a badge on the case below the keys.
 WATCHES = [
-    (STEEL, "#2a3448", GREEN, 26), ("#3a3f4a", "#8a5a2a", GOLD, 10),
+    (STEEL, "#2a3448", GREEN, 26), ("#7a2438", GOLD_DARK, GOLD, 10),
     (GOLD, "#5a2a14", GOLD_LIGHT, 40), ("#2f78c8", "#1d3160", WHITE, 26),
     ("#c03636", INK, GOLD, 10), ("#2f9a50", "#e0e0d0", INK, 40),
     ("#7040b0", "#ffd060", WHITE, 26), ("#d07a30", "#34465e", INK, 10),
     ("#17a398", "#b83a8a", WHITE, 40), ("#f4f8ff", "#c03636", "#2a4780", 26),
     ("#1c2434", GOLD, GOLD, 10), ("#b83a8a", "#f4f8ff", GOLD, 40),
-    ("#6f8f2a", "#3b2a22", "#f7e3b0", 26), ("#c4d0e4", "#17a398", RED, 10),
-    ("#e0b040", INK, RED, 40),
+    ("#6f8f2a", "#3b2a22", "#f7e3b0", 26), ("#f07aa8", "#17a398", WHITE, 10),
+    ("#5fb0f0", INK, RED, 40),
 ]
 
 

@@ -144,6 +144,24 @@ drawn_at() {
   fi
 }
 
+# A picture, not a bare box, is drawn in the clip's place: some of its window area
+# has the given colour of the drawing (within a small tolerance for scaling).
+shows_colour() {
+  local shot="$1" path="$2" colour="$3" least="$4"
+  shift 4
+  local rect
+  rect="$(stage_rect "$path" "$@")"
+  [ -n "$rect" ] || { echo "no authored box for $path"; return 1; }
+  read -r x y w h < <(to_window $rect)
+  local share
+  share="$(convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -fuzz 6% -fill '#ff00ff' -opaque "$colour" \
+    -fill black +opaque '#ff00ff' -format '%[fx:mean.r]' info:)"
+  if ! awk -v s="$share" -v l="$least" 'BEGIN { exit !(s >= l) }'; then
+    echo "$colour covers $share of $path, less than $least"
+    return 1
+  fi
+}
+
 # ---- the file-selection menu ----
 # Frame 4 writes the name store of a first launch just before the menu's entrance starts.
 wait_for 60 test -f "$data/FileNames2.json" || fail "the name store was never written"
@@ -154,11 +172,13 @@ menu_drawn() {
   screenshot "$menu_shot" &&
     drawn_at "$menu_shot" MainBackground.Player1Button Player1Button=498,442 >/dev/null &&
     drawn_at "$menu_shot" MainBackground.Player2Button Player2Button=498,523 >/dev/null &&
-    drawn_at "$menu_shot" MainBackground.Player3Button Player3Button=498,602 >/dev/null
+    drawn_at "$menu_shot" MainBackground.Player3Button Player3Button=498,602 >/dev/null &&
+    shows_colour "$menu_shot" MainBackground '#ffe28a' 0.0005 >/dev/null
 }
 if ! wait_for 30 menu_drawn; then
   drawn_at "$menu_shot" MainBackground.Player1Button Player1Button=498,442 || true
-  fail "the menu's player buttons are not drawn"
+  shows_colour "$menu_shot" MainBackground '#ffe28a' 0.0005 || true
+  fail "the menu's player buttons or its night sky are not drawn"
 fi
 
 # ---- the sound ----
@@ -204,13 +224,16 @@ dossier_drawn() {
     drawn_at "$dossier_shot" DossierMyFile >/dev/null &&
     drawn_at "$dossier_shot" DossierRightColumn.PrimaryNewMissionButton >/dev/null &&
     drawn_at "$dossier_shot" DossierTypeofGear.MyUniforms DossierTypeofGear=467,153 >/dev/null &&
-    drawn_at "$dossier_shot" DossierUniformSheet DossierUniformSheet=460,486 >/dev/null
+    drawn_at "$dossier_shot" DossierUniformSheet DossierUniformSheet=460,486 >/dev/null &&
+    shows_colour "$dossier_shot" DossierUniformSheet.UniformNumber1 '#f1c7a0' 0.004 DossierUniformSheet=460,486 \
+      >/dev/null
 }
 if ! wait_for 30 dossier_drawn; then
   for p in DossierMyFile DossierRightColumn.PrimaryNewMissionButton; do drawn_at "$dossier_shot" "$p" || true; done
   drawn_at "$dossier_shot" DossierTypeofGear.MyUniforms DossierTypeofGear=467,153 || true
   drawn_at "$dossier_shot" DossierUniformSheet DossierUniformSheet=460,486 || true
-  fail "the dossier is not drawn"
+  shows_colour "$dossier_shot" DossierUniformSheet.UniformNumber1 '#f1c7a0' 0.004 DossierUniformSheet=460,486 || true
+  fail "the dossier or its drawn agent is not drawn"
 fi
 
 # ---- focus ----
