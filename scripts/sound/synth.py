@@ -191,7 +191,8 @@ def trimmed(signal, threshold_db=-45.0, keep=0.02):
 def level_voice(signal):
     """Trims the silence, sets the line to the voices' one loudness and holds its peaks."""
     signal = filtered(signal, ("highpass", 70.0, 0.7), ("peak", 3000.0, 1.0, 1.5))
-    signal = trimmed(signal)
+    # Padded before it is measured, so the level is that of the file as written.
+    signal = whole_steps(trimmed(signal))
     # Holding a peak takes a little loudness away: a few rounds bring the line back to it.
     for _ in range(3):
         signal = limit(array_scaled(signal, db(VOICE_LUFS - loudness(signal))), db(CEILING_DB - 0.3))
