@@ -25,9 +25,11 @@ constexpr int kFormat = 1;
 // game forever). Never reads more than one byte past the size the file had when
 // opened, which tells a file that grew meanwhile.
 std::optional<std::string> readBounded(const fs::path& file, std::size_t cap) {
+  struct stat info {};
+  // Devices are not even opened: opening some of them does something.
+  if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  struct stat info {};
   std::optional<std::string> text;
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
       static_cast<std::uintmax_t>(info.st_size) <= cap) {

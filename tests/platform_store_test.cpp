@@ -320,6 +320,22 @@ TEST(StoreCases, AStoreFileThatIsNoPlainFileIsKeptAsideUnread) {
   }
 }
 
+TEST_F(StoreTest, ANamedPipeInThePlaceOfTheFileIsNotEvenOpened) {
+  // Opening a pipe is seen by its other end: a writer waiting for a reader goes on.
+  ASSERT_EQ(::mkfifo(file("FileNames2").c_str(), 0600), 0);
+  pid_t writer = ::fork();
+  if (writer == 0) ::_exit(::open(file("FileNames2").c_str(), O_WRONLY) >= 0 ? 0 : 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the writer waits in open
+  EXPECT_EQ(stores->open("FileNames2")->size(), 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  int status = 0;
+  if (::waitpid(writer, &status, WNOHANG) == 0) {
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, &status, 0);
+  }
+  EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the pipe was opened for reading";
+}
+
 TEST_F(StoreTest, AStoreTooLargeToBeReadBackIsNotSavedAndItsFileIsKept) {
   auto store = stores->open("Large");
   store->set("Small", 1);
