@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace app {
@@ -23,6 +24,16 @@ SDL_FRect normalized(SDL_FRect r) {
 
 Uint8 alphaByte(double alpha) { return static_cast<Uint8>(std::clamp(alpha, 0.0, 255.0)); }
 
+void mix(std::uint64_t& h, std::uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+}
+
+std::uint64_t bitsOf(double d) {
+  std::uint64_t u;
+  std::memcpy(&u, &d, sizeof u);
+  return u;
+}
+
 }  // namespace
 
 Transform Transform::then(const platform::Clip& clip) const {
@@ -43,7 +54,7 @@ std::string_view shownText(const platform::Clip& clip, const platform::Look& loo
 }
 
 PlacedText placeText(FontShelf& fonts, std::string_view text, const platform::Look& look,
-                     const Transform& at) {
+                     const Transform& at, SetTexts<SetText>* memo, const std::string** textureKey) {
   PlacedText placed;
   placed.pixelSize = fontPixelSize(look, at.sy);
   TTF_Font* font = fonts.font(placed.pixelSize);
@@ -55,7 +66,19 @@ PlacedText placeText(FontShelf& fonts, std::string_view text, const platform::Lo
   float clearance = static_cast<float>(kBorderClearance * std::abs(at.sx));
   float room = box ? box->w - (look.line ? 2 * clearance : 0) : 0;
   int wrap = box ? std::max(1, static_cast<int>(std::floor(room + 0.5f))) : 0;
-  placed.block = setText(font, text, wrap);
+  if (memo) {
+    SetTexts<SetText>::Key key{&look, text.data(), text.size(), placed.pixelSize, wrap};
+    SetText* known = memo->find(key);
+    if (!known) {
+      TextBlock block = setText(font, text, wrap);
+      std::string name = TextureCache::textKey(block, placed.pixelSize, look.textColor, look.align);
+      known = &memo->add(key, {std::move(block), std::move(name)});
+    }
+    placed.block = known->block;
+    if (textureKey) *textureKey = &known->textureKey;
+  } else {
+    placed.block = setText(font, text, wrap);
+  }
   float w = static_cast<float>(placed.block.width), h = static_cast<float>(placed.block.height);
   float x = static_cast<float>(at.ox), y = static_cast<float>(at.oy);
   if (box) {
@@ -81,24 +104,226 @@ PlacedText placeText(FontShelf& fonts, std::string_view text, const platform::Lo
 }
 
 void ClipDrawer::draw(const platform::Clip& clip, const Transform& parent) {
+  items_.clear();
+  collect(clip, parent);
+  cull();
+  drawItems(nullptr);
+  drawnValid_ = false;
+}
+
+void ClipDrawer::drawOver(const platform::Clip& clip, const Transform& parent,
+                          platform::Color background, int w, int h) {
+  drawChanges(clip, parent, background, w, h, true);
+}
+
+void ClipDrawer::clearTo(platform::Color background, int w, int h) {
+  if (coversOutput(w, h)) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+  // A fill, not a clear: it keeps to the clip rectangle.
+  SDL_RenderFillRect(renderer_, nullptr);
+}
+
+SDL_Rect ClipDrawer::drawChanges(const platform::Clip& clip, const Transform& parent,
+                                 platform::Color background, int w, int h, bool everything) {
+  items_.clear();
+  collect(clip, parent);
+  cull();
+  SDL_Rect all{0, 0, w, h}, area{0, 0, 0, 0};
+  bool partial = !everything && drawnValid_ && changedArea(area);
+  drawn_.swap(drawing_);
+  drawnValid_ = true;
+  if (partial) {
+    if (!SDL_IntersectRect(&area, &all, &area)) return {0, 0, 0, 0};
+    // Most of the window changed: one plain repaint is cheaper than a clipped one.
+    if (area.w * area.h * 2 > w * h) partial = false;
+  }
+  if (!partial) area = all;
+  if (partial) SDL_RenderSetClipRect(renderer_, &area);
+  clearTo(background, w, h);
+  drawItems(partial ? &area : nullptr);
+  if (partial) SDL_RenderSetClipRect(renderer_, nullptr);
+  return area;
+}
+
+bool ClipDrawer::changedArea(SDL_Rect& area) {
+  drawing_.clear();
+  for (const auto& item : items_) drawing_.emplace_back(item.signature, item.area);
+  std::sort(drawing_.begin(), drawing_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  bool bounded = true, any = false;
+  auto add = [&](const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) {
+      bounded = false;
+      return;
+    }
+    if (any) SDL_UnionRect(&area, &r, &area);
+    else area = r;
+    any = true;
+  };
+  // Items only in one of the two paints: what appeared, went, moved or changed.
+  auto a = drawn_.begin(), b = drawing_.begin();
+  while (a != drawn_.end() || b != drawing_.end()) {
+    if (b == drawing_.end() || (a != drawn_.end() && a->first < b->first)) {
+      add((a++)->second);
+    } else if (a == drawn_.end() || b->first < a->first) {
+      add((b++)->second);
+    } else {
+      ++a;
+      ++b;
+    }
+  }
+  if (!any) area = {0, 0, 0, 0};
+  return bounded;
+}
+
+void ClipDrawer::drawItems(const SDL_Rect* clip) {
+  SDL_Rect common;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (hidden_[i]) continue;
+    // Outside the area being drawn, a boxed look has nothing to draw.
+    if (clip && items_[i].look->box && !SDL_IntersectRect(&items_[i].area, clip, &common)) continue;
+    drawLook(items_[i]);
+  }
+}
+
+// Everything that decides what an item puts where: the clip, its look on this
+// frame, the text shown, its transform and its place in the drawing order.
+std::uint64_t ClipDrawer::signatureOf(const Item& item, std::size_t order) {
+  std::uint64_t h = 1469598103934665603ull;
+  mix(h, reinterpret_cast<std::uintptr_t>(item.clip));
+  mix(h, reinterpret_cast<std::uintptr_t>(item.look));
+  std::string_view text = shownText(*item.clip, *item.look);
+  mix(h, reinterpret_cast<std::uintptr_t>(text.data()));
+  mix(h, text.size());
+  for (double d : {item.at.ox, item.at.oy, item.at.sx, item.at.sy, item.at.alpha}) mix(h, bitsOf(d));
+  mix(h, order);
+  return h;
+}
+
+void ClipDrawer::collect(const platform::Clip& clip, const Transform& parent) {
   if (!clip.visible) return;
   Transform at = parent.then(clip);
   if (at.alpha <= 0) return;
-  if (const platform::Look* look = clip.look()) drawLook(clip, *look, at);
-  for (const auto& child : clip.children()) draw(*child, at);
+  if (const platform::Look* look = clip.look()) {
+    Item item{&clip, look, at, {0, 0, 0, 0}, {0, 0, 0, 0}, false};
+    if (look->box) {
+      SDL_FRect box = at.map(*look->box);
+      int x0 = static_cast<int>(std::floor(box.x)), y0 = static_cast<int>(std::floor(box.y));
+      int x1 = static_cast<int>(std::ceil(box.x + box.w));
+      int y1 = static_cast<int>(std::ceil(box.y + box.h));
+      item.area = {x0, y0, x1 - x0, y1 - y0};
+      if (look->fill && alphaByte(look->fill->a * at.alpha) == 255) {
+        int ix0 = static_cast<int>(std::ceil(box.x)), iy0 = static_cast<int>(std::ceil(box.y));
+        int ix1 = static_cast<int>(std::floor(box.x + box.w));
+        int iy1 = static_cast<int>(std::floor(box.y + box.h));
+        item.solid = {ix0, iy0, ix1 - ix0, iy1 - iy0};
+        item.opaque = ix1 > ix0 && iy1 > iy0;
+      }
+    }
+    item.signature = signatureOf(item, items_.size());
+    items_.push_back(item);
+  }
+  for (const auto& child : clip.children()) collect(*child, at);
+}
+
+namespace {
+
+// A box smaller than this share of a large one hides too little to be worth testing against.
+constexpr int kOccluderMinArea = 64 * 64;
+
+// `r` with `cut` taken away: up to four pieces appended to `out`.
+void subtract(const SDL_Rect& r, const SDL_Rect& cut, std::vector<SDL_Rect>& out) {
+  SDL_Rect common;
+  if (!SDL_IntersectRect(&r, &cut, &common)) {
+    out.push_back(r);
+    return;
+  }
+  if (common.y > r.y) out.push_back({r.x, r.y, r.w, common.y - r.y});
+  int bottom = common.y + common.h;
+  if (bottom < r.y + r.h) out.push_back({r.x, bottom, r.w, r.y + r.h - bottom});
+  if (common.x > r.x) out.push_back({r.x, common.y, common.x - r.x, common.h});
+  int right = common.x + common.w;
+  if (right < r.x + r.w) out.push_back({right, common.y, r.x + r.w - right, common.h});
+}
+
+}  // namespace
+
+bool ClipDrawer::coveredFrom(std::size_t i) {
+  const SDL_Rect& area = items_[i].area;
+  pieces_.assign(1, area);
+  if (area.w <= 0 || area.h <= 0) return false;
+  // The part still seen, cut by each opaque box drawn after it; a few pieces at most.
+  for (std::size_t o : occluders_) {
+    if (o <= i) continue;
+    cut_.clear();
+    for (const auto& piece : pieces_) subtract(piece, items_[o].solid, cut_);
+    pieces_.swap(cut_);
+    if (pieces_.empty()) return true;
+    if (pieces_.size() > 16) {
+      pieces_.assign(1, area);
+      return false;
+    }
+  }
+  return false;
+}
+
+void ClipDrawer::cull() {
+  occluders_.clear();
+  seen_.clear();
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].opaque && items_[i].solid.w * items_[i].solid.h >= kOccluderMinArea)
+      occluders_.push_back(i);
+  hidden_.assign(items_.size(), 0);
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    Item& item = items_[i];
+    // A text without a box may stand anywhere: it is always drawn.
+    if (!item.look->box) continue;
+    hidden_[i] = coveredFrom(i);
+    // A fill partly covered is drawn only where it is seen: a translucent shadow
+    // behind a door shows through a gap of a few pixels, not over the whole door.
+    bool whole = pieces_.size() == 1 && SDL_RectEquals(&pieces_[0], &item.area);
+    if (!hidden_[i] && item.look->fill && !whole) {
+      item.cut = true;
+      item.firstPiece = static_cast<std::uint32_t>(seen_.size());
+      item.pieceCount = static_cast<std::uint32_t>(pieces_.size());
+      for (const auto& p : pieces_)
+        seen_.push_back({static_cast<float>(p.x), static_cast<float>(p.y),
+                         static_cast<float>(p.w), static_cast<float>(p.h)});
+    }
+  }
+}
+
+bool ClipDrawer::coversOutput(int w, int h) const {
+  for (std::size_t o : occluders_)
+    if (!hidden_[o]) {
+      SDL_Rect all{0, 0, w, h}, common;
+      const SDL_Rect& a = items_[o].area;
+      if (SDL_IntersectRect(&all, &a, &common) && common.w == w && common.h == h) return true;
+    }
+  return false;
 }
 
 void ClipDrawer::setColor(platform::Color color, double alpha) {
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, alphaByte(color.a * alpha));
+  Uint8 a = alphaByte(color.a * alpha);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, a);
+  // An opaque colour is written, not blended: in software that is a plain fill,
+  // many times quicker over the full-window boxes most screens are built on.
+  SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
-void ClipDrawer::drawLook(const platform::Clip& clip, const platform::Look& look,
-                          const Transform& at) {
+void ClipDrawer::drawLook(const Item& item) {
+  const platform::Clip& clip = *item.clip;
+  const platform::Look& look = *item.look;
+  const Transform& at = item.at;
   if (look.box) {
     SDL_FRect box = at.map(*look.box);
     if (look.fill) {
       setColor(*look.fill, at.alpha);
-      SDL_RenderFillRectF(renderer_, &box);
+      if (item.cut)
+        SDL_RenderFillRectsF(renderer_, &seen_[item.firstPiece], static_cast<int>(item.pieceCount));
+      else
+        SDL_RenderFillRectF(renderer_, &box);
     }
     if (!look.image.empty()) {
       Picture picture = textures_.image(look.image, static_cast<int>(std::lround(box.w)),
@@ -132,8 +357,10 @@ void ClipDrawer::drawOutline(const SDL_FRect& box, const Transform& at) {
 
 void ClipDrawer::drawText(std::string_view text, const platform::Look& look,
                           const Transform& at) {
-  PlacedText placed = placeText(textures_.fonts(), text, look, at);
-  Picture picture = textures_.text(placed.block, placed.pixelSize, look.textColor, look.align);
+  const std::string* key = nullptr;
+  PlacedText placed = placeText(textures_.fonts(), text, look, at, &setTexts_, &key);
+  if (!key) return;
+  Picture picture = textures_.text(*key, placed.block, placed.pixelSize, look.textColor, look.align);
   if (!picture.texture) return;
   // The texture is as wide as the widest line; a shrunk text keeps its proportions.
   float fit = placed.where.w / std::max(1.0f, static_cast<float>(placed.block.width));

@@ -5,8 +5,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/TextureCache.h"
 #include "platform/Clip.h"
@@ -32,29 +34,85 @@ struct PlacedText {
 // label without the look's prefix. A view into data that outlives any paint.
 std::string_view shownText(const platform::Clip& clip, const platform::Look& look);
 
-// Sets `text` of `look` for a clip drawn under `at`; `font` is null when there is none.
+// A set text and the name of its texture, kept between paints.
+struct SetText {
+  TextBlock block;
+  std::string textureKey;
+};
+
+// Sets `text` of `look` for a clip drawn under `at`. With `memo`, a text set
+// before at the same size is not set again (`text` must then outlive the memo).
 PlacedText placeText(FontShelf& fonts, std::string_view text, const platform::Look& look,
-                     const Transform& at);
+                     const Transform& at, SetTexts<SetText>* memo = nullptr,
+                     const std::string** textureKey = nullptr);
 
 class ClipDrawer {
  public:
   ClipDrawer(SDL_Renderer* renderer, const std::string& fontFile, const std::string& assetFolder)
       : renderer_(renderer), textures_(renderer, fontFile, assetFolder) {}
 
+  // Draws the tree; what lies wholly under opaque boxes drawn later is skipped.
   void draw(const platform::Clip& clip, const Transform& parent);
+  // The same over an output of `w` x `h` pixels, cleared to `background` first
+  // unless opaque boxes of the tree cover it all.
+  void drawOver(const platform::Clip& clip, const Transform& parent, platform::Color background,
+                int w, int h);
+  // Draws only where the tree looks different from the last call (its own pixels
+  // kept), or everything when asked to or when no comparison is possible; returns
+  // the area drawn, empty when nothing changed.
+  SDL_Rect drawChanges(const platform::Clip& clip, const Transform& parent,
+                       platform::Color background, int w, int h, bool everything);
   // Ends one paint of the textures' life count.
   void endPaint() { textures_.endPaint(); }
-  void resetTextures() { textures_.clear(); }
+  void resetTextures() {
+    textures_.clear();
+    setTexts_.clear();
+  }
   TextureCache& textures() { return textures_; }
 
  private:
-  void drawLook(const platform::Clip& clip, const platform::Look& look, const Transform& at);
+  // One look of the tree, in drawing order, with the pixel area it may touch.
+  struct Item {
+    const platform::Clip* clip;
+    const platform::Look* look;
+    Transform at;
+    SDL_Rect area;   // the box, rounded outwards; empty for a text without a box
+    SDL_Rect solid;  // for an opaque fill, the pixels it surely covers (rounded inwards)
+    bool opaque;
+    std::uint64_t signature = 0;  // what it shows and where, and its place in the order
+    // The parts of the fill still seen, when boxes drawn after it cover some of it.
+    std::uint32_t firstPiece = 0, pieceCount = 0;
+    bool cut = false;
+  };
+  void collect(const platform::Clip& clip, const Transform& parent);
+  static std::uint64_t signatureOf(const Item& item, std::size_t order);
+  // Marks the items wholly under the opaque boxes drawn after them.
+  void cull();
+  // True when the boxes drawn after item `i` hide it all; else leaves what is seen in pieces_.
+  bool coveredFrom(std::size_t i);
+  bool coversOutput(int w, int h) const;
+  void clearTo(platform::Color background, int w, int h);
+  void drawItems(const SDL_Rect* clip);
+  // The area where this paint's items and the last paint's differ; false when a
+  // changed text has no box to bound it.
+  bool changedArea(SDL_Rect& area);
+  void drawLook(const Item& item);
   void drawOutline(const SDL_FRect& box, const Transform& at);
   void drawText(std::string_view text, const platform::Look& look, const Transform& at);
   void setColor(platform::Color color, double alpha);
 
   SDL_Renderer* renderer_;
   TextureCache textures_;
+  // Kept between paints for their capacity: a paint allocates nothing when nothing new shows.
+  std::vector<Item> items_;
+  std::vector<char> hidden_;
+  std::vector<std::size_t> occluders_;
+  std::vector<SDL_Rect> pieces_, cut_;
+  std::vector<SDL_FRect> seen_;  // the pieces of the fills that are cut
+  SetTexts<SetText> setTexts_;
+  // The last drawn items, (signature, area), sorted by signature.
+  std::vector<std::pair<std::uint64_t, SDL_Rect>> drawn_, drawing_;
+  bool drawnValid_ = false;
 };
 
 }  // namespace app

@@ -9,7 +9,7 @@ DesktopWindow::DesktopWindow(platform::Platform& platform, SDL_Window* window,
                              const std::string& assetFolder)
     : platform_(platform),
       window_(window),
-      painter_(renderer, platform, fontFile, assetFolder),
+      painter_(window, renderer, platform, fontFile, assetFolder),
       mixer_(platform.sounds, assetFolder + "/sounds"),
       start_(std::chrono::steady_clock::now()) {}
 

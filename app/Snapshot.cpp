@@ -26,9 +26,29 @@ void Snapshot::clear(platform::Color color) {
 }
 
 void Snapshot::drawStage(const platform::Clip& root, const platform::StageInfo& stage) {
-  clear(stage.background);
-  drawer_->draw(root, stageToOutput(stage, surface_->w, surface_->h));
+  drawer_->drawOver(root, stageToOutput(stage, surface_->w, surface_->h), stage.background,
+                    surface_->w, surface_->h);
   drawer_->endPaint();
+}
+
+SDL_Rect Snapshot::drawStageChanges(const platform::Clip& root, const platform::StageInfo& stage) {
+  SDL_Rect drawn = drawer_->drawChanges(root, stageToOutput(stage, surface_->w, surface_->h),
+                                        stage.background, surface_->w, surface_->h, false);
+  drawer_->endPaint();
+  return drawn;
+}
+
+SDL_Point Snapshot::firstDifference(const Snapshot& other) const {
+  SDL_RenderFlush(renderer_);
+  SDL_RenderFlush(other.renderer_);
+  for (int y = 0; y < surface_->h; ++y) {
+    auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+    auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(other.surface_->pixels) +
+                                              y * other.surface_->pitch);
+    for (int x = 0; x < surface_->w; ++x)
+      if (a[x] != b[x]) return {x, y};
+  }
+  return {-1, -1};
 }
 
 bool Snapshot::savePng(const std::string& file) const {

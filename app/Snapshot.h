@@ -24,6 +24,11 @@ class Snapshot {
   void clear(platform::Color color);
   // A display tree at the stage's size scaled to the whole surface.
   void drawStage(const platform::Clip& root, const platform::StageInfo& stage);
+  // The same, drawing only where the tree changed since the last call, as the
+  // window does; the area drawn.
+  SDL_Rect drawStageChanges(const platform::Clip& root, const platform::StageInfo& stage);
+  // The first pixel where two snapshots of one size differ; (-1, -1) when none does.
+  SDL_Point firstDifference(const Snapshot& other) const;
   bool savePng(const std::string& file) const;
   // The colour drawn at one pixel.
   platform::Color pixel(int x, int y) const;

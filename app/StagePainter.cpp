@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -9,15 +10,16 @@ namespace app {
 
 namespace {
 
+// Runs over the whole tree on every pass of the loop (thirty times a second
+// when idle): words are mixed in whole, never byte by byte.
 class Hash {
  public:
-  void add(const void* data, std::size_t size) {
-    auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) value_ = (value_ ^ bytes[i]) * 1099511628211ull;
-  }
+  void mix(std::uint64_t v) { value_ ^= v + 0x9E3779B97F4A7C15ull + (value_ << 6) + (value_ >> 2); }
   template <typename T>
   void add(const T& v) {
-    add(&v, sizeof v);
+    std::uint64_t words[(sizeof v + 7) / 8] = {};
+    std::memcpy(words, &v, sizeof v);
+    for (std::uint64_t w : words) mix(w);
   }
   std::uint64_t value() const { return value_; }
 
@@ -39,12 +41,17 @@ void addLook(Hash& hash, const platform::Clip& clip, const platform::Look* look)
   if (look->box) hash.add(*look->box);
   addColor(hash, look->fill);
   addColor(hash, look->line);
-  std::string_view text = shownText(clip, *look);
-  hash.add(text.data(), text.size());
+  // Texts and picture names are the scenes' own strings, which outlive the tree:
+  // where they are says which they are. A text taken from the frame's label
+  // follows the frame.
+  if (look->labelText)
+    hash.add(clip.currentFrame());
+  else
+    hash.add(reinterpret_cast<std::uintptr_t>(look->text.data()));
   hash.add(look->textColor);
   hash.add(look->textSize);
-  hash.add(look->align.data(), look->align.size());
-  hash.add(look->image.data(), look->image.size());
+  hash.add(reinterpret_cast<std::uintptr_t>(look->align.data()));
+  hash.add(reinterpret_cast<std::uintptr_t>(look->image.data()));
 }
 
 void addClip(Hash& hash, const platform::Clip& clip) {
@@ -70,9 +77,17 @@ Transform stageToOutput(const platform::StageInfo& stage, int w, int h) {
   return t;
 }
 
-StagePainter::StagePainter(SDL_Renderer* renderer, const platform::Platform& platform,
-                           const std::string& fontFile, const std::string& assetFolder)
-    : renderer_(renderer), platform_(platform), drawer_(renderer, fontFile, assetFolder) {}
+StagePainter::StagePainter(SDL_Window* window, SDL_Renderer* renderer,
+                           const platform::Platform& platform, const std::string& fontFile,
+                           const std::string& assetFolder)
+    : window_(window),
+      renderer_(renderer),
+      platform_(platform),
+      drawer_(renderer, fontFile, assetFolder) {
+  SDL_RendererInfo info;
+  partialPaints_ = window_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                   std::string_view(info.name) == "software";
+}
 
 void StagePainter::resetTextures() {
   drawer_.resetTextures();
@@ -89,22 +104,31 @@ void StagePainter::paintIfChanged() {
   std::uint64_t now = signature();
   if (!dirty_ && now == lastSignature_) return;
   lastSignature_ = now;
+  bool everything = dirty_ || !partialPaints_;
   dirty_ = false;
-  paint();
+  paint(everything);
 }
 
-void StagePainter::paint() {
+void StagePainter::paint() { paint(true); }
+
+void StagePainter::paint(bool everything) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
   const auto& stage = platform_.scenes.stage();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, stage.background.r, stage.background.g, stage.background.b,
-                         255);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  if (const auto& root = platform_.root()) drawer_.draw(*root, stageToOutput(stage, w, h));
-  SDL_RenderPresent(renderer_);
+  const auto& root = platform_.root();
+  if (!root) return;
+  SDL_Rect drawn =
+      drawer_.drawChanges(*root, stageToOutput(stage, w, h), stage.background, w, h, everything);
   drawer_.endPaint();
+  if (drawn.w <= 0 || drawn.h <= 0) return;
+  ++paints_;
+  if (partialPaints_ && (drawn.w < w || drawn.h < h)) {
+    ++partial_;
+    SDL_RenderFlush(renderer_);
+    SDL_UpdateWindowSurfaceRects(window_, &drawn, 1);
+    return;
+  }
+  SDL_RenderPresent(renderer_);
 }
 
 }  // namespace app

@@ -3,7 +3,8 @@
 // the stage fills the window exactly (aspect ratio not kept, top left at top
 // left), each clip scaled by window size over stage size, so texts and pictures
 // are made at the size they are seen at. Paints only when something visible, or
-// the window's size, has changed.
+// the window's size, has changed; drawing in software, it draws and shows only
+// the part of the window that changed (a countdown's digits, a pulsing marker).
 
 #include <SDL.h>
 
@@ -17,7 +18,8 @@ namespace app {
 
 class StagePainter {
  public:
-  StagePainter(SDL_Renderer* renderer, const platform::Platform& platform,
+  // `window` is the renderer's window, or null to always show the whole output.
+  StagePainter(SDL_Window* window, SDL_Renderer* renderer, const platform::Platform& platform,
                const std::string& fontFile, const std::string& assetFolder);
   StagePainter(const StagePainter&) = delete;
   StagePainter& operator=(const StagePainter&) = delete;
@@ -30,14 +32,23 @@ class StagePainter {
   void invalidate() { dirty_ = true; }
   // The render targets were reset: every texture must be made again.
   void resetTextures();
+  // Paints so far, and how many of them drew only a part of the window.
+  long paints() const { return paints_; }
+  long partialPaints() const { return partial_; }
 
  private:
   std::uint64_t signature() const;
+  void paint(bool everything);
 
+  SDL_Window* window_;
   SDL_Renderer* renderer_;
+  // A software renderer draws into the window's own surface, which keeps its
+  // pixels between paints: a part of it can be drawn again and shown alone.
+  bool partialPaints_ = false;
   const platform::Platform& platform_;
   ClipDrawer drawer_;
   bool dirty_ = true;
+  long paints_ = 0, partial_ = 0;
   std::uint64_t lastSignature_ = 0;
 };
 

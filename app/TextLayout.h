@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Scene.h"
@@ -61,6 +62,41 @@ struct TextBlock {
 // `text` set in `font`, broken at spaces to lines no wider than `wrapWidth`
 // pixels where the words allow (0: only at line breaks).
 TextBlock setText(TTF_Font* font, std::string_view text, int wrapWidth);
+
+// The texts of looks already set, by where their text lives (the scenes' own
+// strings, which outlive any paint), size and wrap width: a repaint sets no text
+// again, nor builds the name of its texture. Emptied when it grows large (a
+// zoom sets its captions at a new size every frame).
+template <typename Value>
+class SetTexts {
+ public:
+  struct Key {
+    const void* look;
+    const char* data;
+    std::size_t size;
+    int pixelSize, wrap;
+    bool operator==(const Key&) const = default;
+  };
+  Value* find(const Key& key) {
+    auto it = map_.find(key);
+    return it == map_.end() ? nullptr : &it->second;
+  }
+  Value& add(const Key& key, Value value) {
+    if (map_.size() >= 4096) map_.clear();
+    return map_[key] = std::move(value);
+  }
+  void clear() { map_.clear(); }
+
+ private:
+  struct Hash {
+    std::size_t operator()(const Key& k) const {
+      std::size_t h = std::hash<const void*>()(k.look) ^ (std::hash<const void*>()(k.data) << 1);
+      return h ^ (k.size * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::size_t>(k.pixelSize) << 20) ^
+             (static_cast<std::size_t>(k.wrap) << 40);
+    }
+  };
+  std::unordered_map<Key, Value, Hash> map_;
+};
 
 // The lines joined with line breaks, as the wrapping renderer draws them.
 std::string joinedLines(const TextBlock& block);

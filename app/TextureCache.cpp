@@ -81,19 +81,31 @@ Picture TextureCache::remember(const std::string& key, SDL_Surface* surface, Kin
   return picture;
 }
 
+std::string TextureCache::textKey(const TextBlock& block, int pixelSize, platform::Color color,
+                                  const std::string& align) {
+  return "t" + std::to_string(pixelSize) + ':' + std::to_string(color.r) + ',' +
+         std::to_string(color.g) + ',' + std::to_string(color.b) + ':' + align + ':' +
+         joinedLines(block);
+}
+
 Picture TextureCache::text(const TextBlock& block, int pixelSize, platform::Color color,
                            const std::string& align) {
+  return text(textKey(block, pixelSize, color, align), block, pixelSize, color, align);
+}
+
+Picture TextureCache::text(const std::string& key, const TextBlock& block, int pixelSize,
+                           platform::Color color, const std::string& align) {
   if (block.lines.empty() || pixelSize < 1) return {};
-  std::string lines = joinedLines(block);
-  std::string key = "t" + std::to_string(pixelSize) + ':' + std::to_string(color.r) + ',' +
-                    std::to_string(color.g) + ',' + std::to_string(color.b) + ':' + align + ':' +
-                    lines;
-  if (entries_.contains(key)) return lookUp(key);
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUsed = paint_;
+    return it->second.picture;
+  }
   TTF_Font* f = fonts_.font(pixelSize);
   if (!f) return {};
   TTF_SetFontWrappedAlign(f, wrappedAlign(align));
   SDL_Color c{color.r, color.g, color.b, 255};
   // Wrapped only at the line breaks: the lines are already set.
+  std::string lines = joinedLines(block);
   return remember(key, TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), c, 0), kText);
 }
 

@@ -32,6 +32,11 @@ class TextureCache {
   // The lines of `block`, set in `font`; an empty picture when there is nothing to show.
   Picture text(const TextBlock& block, int pixelSize, platform::Color color,
                const std::string& align);
+  // The same under a name made once by textKey().
+  Picture text(const std::string& key, const TextBlock& block, int pixelSize,
+               platform::Color color, const std::string& align);
+  static std::string textKey(const TextBlock& block, int pixelSize, platform::Color color,
+                             const std::string& align);
   // A picture file under the asset folder for a box of `w` x `h` pixels; an empty
   // picture when it cannot be read.
   Picture image(const std::string& file, int w, int h);

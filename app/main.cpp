@@ -114,7 +114,6 @@ int main(int, char**) {
     SDL_Quit();
     return 1;
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) std::cerr << "No audio (" << SDL_GetError() << ")\n";
   if (TTF_Init() != 0) std::cerr << "No text drawing: " << TTF_GetError() << '\n';
   // SVG needs no start-up; PNG pictures do.
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
@@ -124,6 +123,8 @@ int main(int, char**) {
                                         kWindowWidth, kWindowHeight, SDL_WINDOW_RESIZABLE);
   // No typing in this game: no text input, no input-method window.
   SDL_StopTextInput();
+  // After the window: opening a sound device can take longer than the window does.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) std::cerr << "No audio (" << SDL_GetError() << ")\n";
   SDL_Renderer* renderer = window ? makeRenderer(window) : nullptr;
   int status = 1;
   if (!renderer)

@@ -2,7 +2,10 @@
 # End to end: the real binary in a virtual X display with a fresh data folder.
 # Waits for the file-selection menu, presses the first player button with a real
 # pointer event, and checks the trace on standard error, the new player store on
-# disk and screenshots of the menu and of the dossier.
+# disk and screenshots of the menu and of the dossier. Then, back at 1280x720, it
+# plays a whole session through every screen by pointer presses alone and holds
+# the window to its budgets: launch to the window on screen, peak resident
+# memory, and the share of a core the menu idle and mission play take.
 #
 #   menu_e2e.sh BINARY [SCREENSHOT_FOLDER]
 set -euo pipefail
@@ -67,10 +70,31 @@ export XDG_DATA_HOME="$work/data"
 export SDL_AUDIODRIVER=disk
 export SDL_DISKAUDIOFILE="$work/audio.raw"
 data="$XDG_DATA_HOME/agent-arithmetic"
+find_window() { wid="$(xdotool search --onlyvisible --name '^Agent Arithmetic$' 2>/dev/null | head -n1)"; [ -n "$wid" ]; }
+
+# ---- launch to the window on screen ----
+# Three launches on a data folder of their own, the quickest counting: the
+# window is polled without a pause, so that the figure is good to a few
+# milliseconds, and the fastest run is the least disturbed by other work.
+launch_ms=""
+for run in 1 2 3; do
+  start_ns="$(date +%s%N)"
+  XDG_DATA_HOME="$work/launch-data" "$bin" 2>/dev/null &
+  launch_pid=$!
+  launch_deadline=$((SECONDS + 30))
+  until find_window; do
+    [ "$SECONDS" -ge "$launch_deadline" ] && { kill "$launch_pid"; fail "no game window"; }
+  done
+  ms=$((($(date +%s%N) - start_ns) / 1000000))
+  [ -z "$launch_ms" ] || [ "$ms" -lt "$launch_ms" ] && launch_ms=$ms
+  kill "$launch_pid"
+  wait "$launch_pid" 2>/dev/null || true
+  # Gone from the display before the next one opens.
+  wait_for 10 eval '! find_window' || fail "the launched game did not close"
+done
+
 "$bin" 2>"$work/stderr" &
 app_pid=$!
-
-find_window() { wid="$(xdotool search --name '^Agent Arithmetic$' 2>/dev/null | head -n1)"; [ -n "$wid" ]; }
 wait_for 30 find_window || fail "no game window"
 window_has_size() {
   eval "$(xdotool getwindowgeometry --shell "$wid")"
@@ -247,6 +271,140 @@ activated() { grep -A1000 -x "Deactivation" "$work/stderr" | grep -qx "Activatio
 wait_for 10 activated || fail "no \"Activation\" when the window got focus back"
 [ "$(grep -cx "Deactivation" "$work/stderr")" -eq 1 ] || fail "more than one \"Deactivation\""
 
+
+# ---- a whole session at 1280x720, through every screen ----
+xdotool windowsize "$wid" "$stage_w" "$stage_h"
+wait_for 10 window_has_size "$stage_w" "$stage_h" || fail "the window was not resized back to ${stage_w}x${stage_h}"
+win_w=$stage_w
+win_h=$stage_h
+
+# A press at a stage point, as a pointer gives it.
+press_at() {
+  local px py
+  read -r px py < <(awk -v x="$1" -v y="$2" -v ww="$win_w" -v wh="$win_h" -v sw="$stage_w" -v sh="$stage_h" \
+    'BEGIN { printf "%d %d\n", x * ww / sw, y * wh / sh }')
+  xdotool mousemove --window "$wid" "$px" "$py" click 1
+}
+# Each screen is known by the colours of a few of its stage points: "X,Y,R,G,B"...
+session_shot="$work/session.png"
+shows() {
+  screenshot "$session_shot" || return 1
+  local spot x y r g b got gr gg gb
+  for spot in "$@"; do
+    IFS=, read -r x y r g b <<<"$spot"
+    got="$(convert "$session_shot" -format \
+      "%[fx:int(255*p{$x,$y}.r+0.5)],%[fx:int(255*p{$x,$y}.g+0.5)],%[fx:int(255*p{$x,$y}.b+0.5)]" info:)"
+    IFS=, read -r gr gg gb <<<"$got"
+    local d=$(((gr - r) * (gr - r) + (gg - g) * (gg - g) + (gb - b) * (gb - b)))
+    [ "$d" -le 300 ] || return 1
+  done
+}
+# Presses a control until the next screen shows (a press before a screen's
+# controls are armed does nothing): go NAME X Y SPOT...
+go() {
+  local name="$1" x="$2" y="$3"
+  shift 3
+  local deadline=$((SECONDS + 40))
+  until shows "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && { cp "$session_shot" "$shots/failed-$name.png" 2>/dev/null; fail "no $name after pressing at $x,$y"; }
+    press_at "$x" "$y"
+    wait_for 3 shows "$@" && break
+  done
+  cp "$session_shot" "$shots/$name.png"
+}
+# The process's time on the processor, in clock ticks (utime + stime).
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
+# Percent of one core over `seconds` of what the game does meanwhile.
+cpu_percent() {
+  local before after
+  before="$(cpu_ticks)"
+  sleep "$1"
+  after="$(cpu_ticks)"
+  awk -v t="$((after - before))" -v s="$1" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f\n", 100 * t / hz / s }'
+}
+over_budget() { awk -v v="$1" -v max="$2" 'BEGIN { exit !(v > max) }'; }
+
+dossier_spot="1166,175,160,50,40"
+opchoice_spot="350,134,42,106,208"
+map_spot="970,620,180,40,40"
+play_spot="336,356,32,48,58"
+win_spot="5,5,0,0,0 20,560,18,58,90"
+fail_spot="5,5,42,8,6"
+room_spot="160,210,40,106,208 5,5,14,30,40"
+skill_spot="5,5,14,30,40 20,560,18,58,90"
+run_spot="1150,640,48,56,72"
+plus_spot="5,100,179,148,76"
+multiply_spot="5,120,60,80,120"
+
+wait_for 20 shows "$dossier_spot" || fail "the dossier is not shown at ${stage_w}x${stage_h}"
+# The records view and back to the gear view, then the watch sheet.
+press_at 125 132
+sleep 1.5
+press_at 125 175
+sleep 1.5
+press_at 552 175
+sleep 1
+go "operation-choice" 1166 175 "$opchoice_spot"
+go "mission-map" 445 194 "$map_spot"
+go "mission-play" 1110 655 "$play_spot"
+
+# Mission 1 of addition: every answer is 0 to 10, so trying them all in turn opens every lock.
+watch_key() {
+  case "$1" in
+    0) echo "360 468" ;; 1) echo "295 324" ;; 2) echo "360 324" ;; 3) echo "425 324" ;;
+    4) echo "295 372" ;; 5) echo "360 372" ;; 6) echo "425 372" ;; 7) echo "295 420" ;;
+    8) echo "360 420" ;; 9) echo "425 420" ;;
+  esac
+}
+won() { grep -qx "MISSION SUCCESSFUL" "$work/stderr"; }
+play_cpu=""
+deadline=$((SECONDS + 50))
+until won; do
+  [ "$SECONDS" -ge "$deadline" ] && fail "the first mission was not won by trying every answer"
+  for answer in 0 1 2 3 4 5 6 7 8 9 10; do
+    for digit in $(echo "$answer" | grep -o .); do press_at $(watch_key "$digit"); done
+    press_at 425 468
+    won && break
+  done
+done
+go "mission-win" 5 5 $win_spot
+
+# Another mission, played to the end of the countdown: the play screen idles meanwhile.
+go "mission-map-again" 166 583 "$map_spot"
+go "mission-play-again" 1110 655 "$play_spot"
+sleep 4
+play_cpu="$(cpu_percent 20)"
+wait_for 60 shows "$fail_spot" || fail "no fail screen after the countdown"
+cp "$session_shot" "$shots/mission-fail.png"
+
+go "training-room" 1207 678 $room_spot
+go "addition-table" 970 55 "$plus_spot"
+# With a table open the tabs stand higher.
+go "multiplication-table" 1160 21 "$multiply_spot"
+go "training-room-again" 680 20 $room_spot
+go "training-skill" 250 264 $skill_spot
+go "training-run" 166 583 "$run_spot"
+sleep 1.5
+press_at 1205 450
+sleep 1.5
+cp "$session_shot" "$shots/training-run.png"
+go "training-room-after-run" 1205 650 $room_spot
+go "dossier-again" 96 49 "$dossier_spot"
+# The dossier's name plate leads back to the file selection.
+go "menu-again" 677 66 "45,650,53,80,122"
+# Its entrance and its welcome voice over, the menu waits for a press.
+sleep 6
+menu_cpu="$(cpu_percent 10)"
+
+peak_kb="$(awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status")"
+peak_mb="$(awk -v k="$peak_kb" 'BEGIN { printf "%.1f\n", k / 1024 }')"
+echo "MEASURED: launch to the window on screen ${launch_ms} ms (best of 3); peak resident memory ${peak_mb} MB;" \
+  "menu idle ${menu_cpu} % of a core; mission play ${play_cpu} % of a core"
+[ "$launch_ms" -lt 100 ] || fail "launch to the window took ${launch_ms} ms at best (budget: under 100 ms)"
+over_budget "$peak_mb" 50 && fail "peak resident memory ${peak_mb} MB (budget: 50 MB)"
+over_budget "$menu_cpu" 1 && fail "the idle menu takes ${menu_cpu} % of a core (budget: 1 %)"
+over_budget "$play_cpu" 5 && fail "mission play takes ${play_cpu} % of a core (budget: 5 %)"
+
 kill -0 "$app_pid" 2>/dev/null || fail "the game ended by itself"
 # A termination request closes the game like closing its window: it ends cleanly.
 kill -TERM "$app_pid"
@@ -256,5 +414,6 @@ status=0
 wait "$app_pid" || status=$?
 app_pid=""
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
-echo "PASS: menu and dossier drawn, player 1 created with 128 keys, focus changes delivered"
+echo "PASS: menu and dossier drawn, player 1 created with 128 keys, focus changes delivered," \
+  "every screen visited within the budgets"
 [ -z "${2:-}" ] || echo "Screenshots: $shots/menu.png $shots/dossier.png"
