@@ -891,9 +891,8 @@ def splash():
 
 
 def file_menu():
-    """The file menu's night: stars and a moon above, the city along the foot of
-    the first screen, and the dark below it that the keyboard page scrolls to."""
-    w, h = 1280, 1200
+    """The file menu's night: stars and a moon above, the city along the foot."""
+    w, h = 1280, 720
     rnd = random.Random(8)
     body = [rect(0, 0, w, h, "#0c1220", stroke=None)]
     for _ in range(40):
@@ -1025,8 +1024,8 @@ def all_art():
     for op in OPERATIONS:
         art[f"operation-{op}.svg"] = operation_button(op, 210, 140)
         art[f"training-operation-{op}.svg"] = operation_button(op, 240, 140)
-    for fr in range(1, 14):
-        art[f"win-burst-{fr:02d}.svg"] = explosion(fr, 13, True)
+    for fr in range(1, 5):
+        art[f"win-burst-{fr:02d}.svg"] = explosion(fr * 3 - 1, 13, True)
     art["fail-burst.svg"] = fail_explosion()
     art["splash.svg"] = splash()
     art["training-room.svg"] = training_room()
