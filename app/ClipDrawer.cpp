@@ -22,6 +22,15 @@ SDL_FRect normalized(SDL_FRect r) {
   return r;
 }
 
+// The whole pixels a box stands on, its edges rounded to the nearest: boxes that
+// meet keep meeting.
+SDL_Rect snapped(const SDL_FRect& box) {
+  int x0 = static_cast<int>(std::lround(box.x)), y0 = static_cast<int>(std::lround(box.y));
+  int x1 = static_cast<int>(std::lround(box.x + box.w));
+  int y1 = static_cast<int>(std::lround(box.y + box.h));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 Uint8 alphaByte(double alpha) { return static_cast<Uint8>(std::clamp(alpha, 0.0, 255.0)); }
 
 void mix(std::uint64_t& h, std::uint64_t v) {
@@ -326,11 +335,12 @@ void ClipDrawer::drawLook(const Item& item) {
         SDL_RenderFillRectF(renderer_, &box);
     }
     if (!look.image.empty()) {
-      Picture picture = textures_.image(look.image, static_cast<int>(std::lround(box.w)),
-                                        static_cast<int>(std::lround(box.h)));
+      // Made at the very pixels it covers, the picture is copied, not scaled.
+      SDL_Rect pixels = snapped(box);
+      Picture picture = textures_.image(look.image, pixels.w, pixels.h);
       if (picture.texture) {
         SDL_SetTextureAlphaMod(picture.texture, alphaByte(at.alpha * 255));
-        SDL_RenderCopyF(renderer_, picture.texture, nullptr, &box);
+        SDL_RenderCopy(renderer_, picture.texture, nullptr, &pixels);
       }
     }
     if (look.line) {
@@ -362,14 +372,24 @@ void ClipDrawer::drawText(std::string_view text, const platform::Look& look,
   if (!key) return;
   Picture picture = textures_.text(*key, placed.block, placed.pixelSize, look.textColor, look.align);
   if (!picture.texture) return;
-  // The texture is as wide as the widest line; a shrunk text keeps its proportions.
+  // The texture is as wide as the widest line; a shrunk text keeps its proportions,
+  // made at its shrunk size so that it too is copied, not scaled.
   float fit = placed.where.w / std::max(1.0f, static_cast<float>(placed.block.width));
-  SDL_FRect where{placed.where.x, placed.where.y, picture.w * fit, picture.h * fit};
-  if (look.box && look.align == "right") where.x = placed.where.x + placed.where.w - where.w;
+  if (fit < 1) {
+    int w = std::max(1, static_cast<int>(std::lround(picture.w * fit)));
+    int h = std::max(1, static_cast<int>(std::lround(picture.h * fit)));
+    picture = textures_.shrunkText(*key, placed.block, placed.pixelSize, look.textColor,
+                                   look.align, w, h);
+    if (!picture.texture) return;
+  }
+  float x = placed.where.x, w = static_cast<float>(picture.w);
+  if (look.box && look.align == "right") x = placed.where.x + placed.where.w - w;
   if (look.box && look.align != "left" && look.align != "right")
-    where.x = placed.where.x + (placed.where.w - where.w) / 2;
+    x = placed.where.x + (placed.where.w - w) / 2;
+  SDL_Rect where{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(placed.where.y)),
+                 picture.w, picture.h};
   SDL_SetTextureAlphaMod(picture.texture, alphaByte(at.alpha * look.textColor.a));
-  SDL_RenderCopyF(renderer_, picture.texture, nullptr, &where);
+  SDL_RenderCopy(renderer_, picture.texture, nullptr, &where);
 }
 
 }  // namespace app

@@ -40,6 +40,21 @@ SDL_Surface* svgAtSize(const std::string& path, int w, int h) {
   return surface;
 }
 
+// `surface` stretched once to exactly `w` x `h`. A texture drawn at its own size
+// is copied by the renderer, never scaled: in software a scaled copy that a clip
+// rectangle cuts is sampled and blended otherwise than the same copy uncut, so
+// drawing only a part of the window would not leave the pixels a whole paint does.
+SDL_Surface* toSize(SDL_Surface* surface, int w, int h) {
+  if (!surface || (surface->w == w && surface->h == h) || w < 1 || h < 1) return surface;
+  SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+  if (sized && SDL_SoftStretchLinear(surface, nullptr, sized, nullptr) == 0) {
+    SDL_FreeSurface(surface);
+    return sized;
+  }
+  if (sized) SDL_FreeSurface(sized);
+  return surface;
+}
+
 }  // namespace
 
 bool isAssetName(const std::string& file) {
@@ -100,13 +115,26 @@ Picture TextureCache::text(const std::string& key, const TextBlock& block, int p
     it->second.lastUsed = paint_;
     return it->second.picture;
   }
+  return remember(key, setSurface(block, pixelSize, color, align), kText);
+}
+
+Picture TextureCache::shrunkText(const std::string& key, const TextBlock& block, int pixelSize,
+                                 platform::Color color, const std::string& align, int w, int h) {
+  if (block.lines.empty() || pixelSize < 1) return {};
+  std::string sized = key + '@' + std::to_string(w) + 'x' + std::to_string(h);
+  if (entries_.contains(sized)) return lookUp(sized);
+  return remember(sized, toSize(setSurface(block, pixelSize, color, align), w, h), kText);
+}
+
+SDL_Surface* TextureCache::setSurface(const TextBlock& block, int pixelSize, platform::Color color,
+                                      const std::string& align) {
   TTF_Font* f = fonts_.font(pixelSize);
-  if (!f) return {};
+  if (!f) return nullptr;
   TTF_SetFontWrappedAlign(f, wrappedAlign(align));
   SDL_Color c{color.r, color.g, color.b, 255};
   // Wrapped only at the line breaks: the lines are already set.
   std::string lines = joinedLines(block);
-  return remember(key, TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), c, 0), kText);
+  return TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), c, 0);
 }
 
 SDL_Surface* TextureCache::loadPicture(const std::string& file, int w, int h) {
@@ -116,7 +144,8 @@ SDL_Surface* TextureCache::loadPicture(const std::string& file, int w, int h) {
     surface = svgAtSize(path, w, h);
     // The rasterizer keeps the drawing's proportions and fits it inside the size
     // asked for; a box of other proportions (the stage stretched to the window)
-    // gets one covering it, so that neither axis is drawn with fewer pixels than shown.
+    // gets one covering it, so that neither axis is drawn with fewer pixels than
+    // shown, then brought to the box's size.
     if (surface && (surface->w < w || surface->h < h)) {
       // Asked again with the other side left roomy, the short side comes out exact.
       double aspect = static_cast<double>(surface->w) / std::max(1, surface->h);
@@ -147,7 +176,8 @@ Picture TextureCache::image(const std::string& file, int w, int h) {
   std::string key = "i" + (sized ? std::to_string(w) + 'x' + std::to_string(h) + ':' : "") + file;
   if (entries_.contains(key)) return lookUp(key);
   if (!isAssetName(file)) return remember(key, nullptr, kImage);
-  return remember(key, loadPicture(file, w, h), kImage);
+  SDL_Surface* surface = loadPicture(file, w, h);
+  return remember(key, sized ? toSize(surface, w, h) : surface, kImage);
 }
 
 void TextureCache::endPaint() {

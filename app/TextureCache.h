@@ -35,10 +35,14 @@ class TextureCache {
   // The same under a name made once by textKey().
   Picture text(const std::string& key, const TextBlock& block, int pixelSize,
                platform::Color color, const std::string& align);
+  // The same shrunk to exactly `w` x `h` pixels, for a text too big for its box.
+  Picture shrunkText(const std::string& key, const TextBlock& block, int pixelSize,
+                     platform::Color color, const std::string& align, int w, int h);
   static std::string textKey(const TextBlock& block, int pixelSize, platform::Color color,
                              const std::string& align);
-  // A picture file under the asset folder for a box of `w` x `h` pixels; an empty
-  // picture when it cannot be read.
+  // A picture file under the asset folder for a box of `w` x `h` pixels (an SVG
+  // exactly that size, a PNG as the file holds it); an empty picture when it
+  // cannot be read.
   Picture image(const std::string& file, int w, int h);
 
   FontShelf& fonts() { return fonts_; }
@@ -64,6 +68,8 @@ class TextureCache {
   bool dropLeastRecent(Kind kind);
   Picture remember(const std::string& key, SDL_Surface* surface, Kind kind);
   Picture lookUp(const std::string& key);
+  SDL_Surface* setSurface(const TextBlock& block, int pixelSize, platform::Color color,
+                          const std::string& align);
   SDL_Surface* loadPicture(const std::string& file, int w, int h);
 
   SDL_Renderer* renderer_;

@@ -1,12 +1,17 @@
 // Drawing only what changed must leave the very pixels a whole repaint draws:
 // through the mission map's zoom, mission play with doors swapping, the pulse
-// and the countdown, and the win screen's entrance.
+// and the countdown, and the win screen's entrance; and, in a small scene, a
+// picture and a text too big for its box cut by the area drawn.
 
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "app/Snapshot.h"
+#include "platform/Platform.h"
 #include "tests/helpers/MissionPlaySteps.h"
 #include "tests/helpers/Soak.h"
 
@@ -54,6 +59,67 @@ TEST(PartialPaint, DrawingOnlyWhatChangedLeavesTheSamePixelsAsAWholeRepaint) {
   EXPECT_EQ(s.frame(), 14) << "the mission was not won";
   // Most frames of play change only small parts: those must have been partial.
   EXPECT_GT(painted.partial, painted.frames / 4);
+}
+
+platform::ClassDef boxClass(const char* name, platform::Rect box) {
+  platform::ClassDef def;
+  def.name = name;
+  platform::Look look;
+  look.box = box;
+  def.look = look;
+  return def;
+}
+
+// A picture and a shrunk text at fractional pixels, a small marker moving over
+// their edges: each partial paint cuts them at another place.
+TEST(PartialPaint, APictureAndAShrunkTextCutByTheAreaDrawnKeepTheirPixels) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  platform::PlatformOptions options;
+  options.assetFolder = AA_ASSET_DIR;
+  options.dataFolder = std::filesystem::temp_directory_path() / "aa-partial-picture-test";
+  platform::Platform platform(options);
+  auto ground = boxClass("Ground", {0, 0, 1280, 720});
+  ground.look->fill = platform::Color{30, 40, 60, 255};
+  auto picture = boxClass("Picture", {101, 67, 333, 501});
+  picture.look->image = "art/door-left.svg";
+  auto caption = boxClass("Caption", {117, 263, 215, 41});
+  caption.look->text = "ADDITIONS";
+  caption.look->textSize = 40;
+  auto marker = boxClass("Marker", {0, 0, 23, 23});
+  marker.look->fill = platform::Color{250, 200, 40, 255};
+  for (const auto& def : {ground, picture, caption, marker}) platform.scenes.define(def);
+
+  struct Case {
+    const char* what;
+    std::vector<const char*> shown;
+  };
+  const Case cases[] = {
+      {"a picture", {"Picture"}},
+      {"a shrunk text", {"Caption"}},
+      {"a shrunk text over a picture", {"Picture", "Caption"}},
+  };
+  platform::StageInfo stage;  // 1280 x 720, drawn at three quarters
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto root = platform.create("Ground");
+    for (const char* name : c.shown) root->addChild(platform.create(name));
+    auto moving = root->addChild(platform.create("Marker"));
+    app::Snapshot changes(960, 540, AA_ASSET_DIR), whole(960, 540, AA_ASSET_DIR);
+    int partial = 0;
+    for (int step = 0; step < 40; ++step) {
+      moving->x = 90 + 9.3 * step;
+      moving->y = 60 + 12.7 * step;
+      SDL_Rect drawn = changes.drawStageChanges(*root, stage);
+      whole.drawStage(*root, stage);
+      if (drawn.w > 0 && drawn.w < whole.width()) ++partial;
+      SDL_Point at = changes.firstDifference(whole);
+      if (at.x != -1) {
+        ADD_FAILURE() << "step " << step << ": first difference at " << at.x << "," << at.y;
+        break;
+      }
+    }
+    EXPECT_GT(partial, 30);
+  }
 }
 
 }  // namespace
