@@ -1062,10 +1062,14 @@ def button_from_name(name):
 MAP_QUARTERS = {"north-west": (-640, -400), "north-east": (0, -400), "south-west": (-640, 0), "south-east": (0, 0)}
 
 # Pictures also written as PNG, name, SVG and the size rasterized at: the map's
-# sectors, which zoom, and the win bursts, soft flashes over the whole stage that
-# need no more than half its pixels.
+# sectors, which zoom; the win bursts, soft flashes over the whole stage that
+# need no more than half its pixels; and the full-stage backdrops, at three
+# quarters of the stage or half for the plainest, so that the screens a session
+# passes through fit the memory kept for pictures.
 AS_PNG = ([(f"mission-map-{name}.png", f"mission-map-{name}.svg", 640, 400) for name in MAP_QUARTERS]
-          + [(f"win-burst-{n:02d}.png", f"win-burst-{n:02d}.svg", 640, 360) for n in (1, 2)])
+          + [(f"win-burst-{n:02d}.png", f"win-burst-{n:02d}.svg", 640, 360) for n in (1, 2)]
+          + [(f"{name}.png", f"{name}.svg", 960, 540) for name in ("splash", "file-menu")]
+          + [(f"{name}.png", f"{name}.svg", 640, 360) for name in ("training-room", "fail-burst")])
 
 RASTERIZER = r"""
 #include <SDL.h>
