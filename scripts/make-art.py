@@ -8,7 +8,8 @@ drawing each. Python 3 standard library; the same files every run.
 A picture on a clip whose scale is animated is also written as PNG, rasterized
 once by the game's own SVG rasterizer (SDL2_image, through a small C program
 built with cc and pkg-config), so that the zoom scales one texture instead of
-drawing the picture again at every size.
+drawing the picture again at every size; so are the full-stage flashes of the
+win, which look the same from half as many pixels.
 
     scripts/make-art.py [output folder]   (default: assets/art beside this script)
 """
@@ -734,9 +735,10 @@ def portal_icon(i):
 
 # ------------------------------------------------------------- mission map
 
-def mission_map(stations):
-    """The city map the mission selector flies over: river, roads, blocks and
-    one station per mission."""
+def mission_map(stations, quarter):
+    """A quarter of the city map the mission selector flies over (river, roads,
+    blocks and one station per mission); each sector of the map carries its own,
+    so that no one picture is as big as the zoomed map."""
     x0, y0, w, h = -640, -400, 1280, 800
     rnd = random.Random(11)
     body = [rect(x0, y0, w, h, "#12302c", stroke=None)]
@@ -754,7 +756,8 @@ def mission_map(stations):
         c = CHIP_COLOURS[i // 5]
         body += [circle(x, y, 12, c), circle(x, y, 4, INK, stroke=None)]
     body.append(rect(x0 + 1.5, y0 + 1.5, w - 3, h - 3, None, stroke="#3c8c78"))
-    return svg((x0, y0, w, h), body)
+    qx, qy = quarter
+    return svg((qx, qy, w / 2, h / 2), body)
 
 
 def map_marker():
@@ -1010,7 +1013,8 @@ def all_art():
     for i in range(1, 11):
         art[f"portal-icon-{i:02d}.svg"] = portal_icon(i)
     stations = [((m[0] - p[0]) / MAP_SCALE, (m[1] - p[1]) / MAP_SCALE) for m, p in STATIONS_FROM]
-    art["mission-map.svg"] = mission_map(stations)
+    for name, quarter in MAP_QUARTERS.items():
+        art[f"mission-map-{name}.svg"] = mission_map(stations, quarter)
     art["map-marker.svg"] = map_marker()
     art["door-left.svg"] = vault_door("left")
     art["door-right.svg"] = vault_door("right")
@@ -1024,8 +1028,8 @@ def all_art():
     for op in OPERATIONS:
         art[f"operation-{op}.svg"] = operation_button(op, 210, 140)
         art[f"training-operation-{op}.svg"] = operation_button(op, 240, 140)
-    for fr in range(1, 5):
-        art[f"win-burst-{fr:02d}.svg"] = explosion(fr * 3 - 1, 13, True)
+    for fr in range(1, 3):
+        art[f"win-burst-{fr:02d}.svg"] = explosion(fr * 5 - 2, 13, True)
     art["fail-burst.svg"] = fail_explosion()
     art["splash.svg"] = splash()
     art["training-room.svg"] = training_room()
@@ -1054,8 +1058,18 @@ def button_from_name(name):
     return button(w, h, "#" + colour, state)
 
 
-# Zooming pictures: PNG name, its SVG, the size it is rasterized at.
-AS_PNG = [("mission-map.png", "mission-map.svg", 1280, 800)]
+# The map's sectors: the corner of each quarter of the map.
+MAP_QUARTERS = {"north-west": (-640, -400), "north-east": (0, -400), "south-west": (-640, 0), "south-east": (0, 0)}
+
+# Pictures also written as PNG, name, SVG and the size rasterized at: the map's
+# sectors, which zoom; the win bursts, soft flashes over the whole stage that
+# need no more than half its pixels; and the full-stage backdrops, at three
+# quarters of the stage or half for the plainest, so that the screens a session
+# passes through fit the memory kept for pictures.
+AS_PNG = ([(f"mission-map-{name}.png", f"mission-map-{name}.svg", 640, 400) for name in MAP_QUARTERS]
+          + [(f"win-burst-{n:02d}.png", f"win-burst-{n:02d}.svg", 640, 360) for n in (1, 2)]
+          + [(f"{name}.png", f"{name}.svg", 960, 540) for name in ("splash", "file-menu")]
+          + [(f"{name}.png", f"{name}.svg", 640, 360) for name in ("training-room", "fail-burst")])
 
 RASTERIZER = r"""
 #include <SDL.h>
@@ -1095,7 +1109,7 @@ def main():
         with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as fh:
             fh.write(text)
     write_pngs(out)
-    print(f"{len(art)} drawings in {out}, {len(AS_PNG)} as PNG too")
+    print(f"{len(art)} drawings in {out}, {len(AS_PNG)} of them as PNG too")
 
 
 if __name__ == "__main__":

@@ -288,16 +288,16 @@ cpu_percent() {
 over_budget() { awk -v v="$1" -v max="$2" 'BEGIN { exit !(v > max) }'; }
 
 dossier_spot="1166,175,160,50,40"
-opchoice_spot="350,134,42,106,208"
-map_spot="970,620,180,40,40"
-play_spot="336,356,32,48,58"
+opchoice_spot="360,150,42,106,208"
+map_spot="1100,670,180,40,40"
+play_spot="350,380,52,70,94"
 win_spot="5,5,0,0,0 20,560,18,58,90"
 fail_spot="5,5,42,8,6"
-room_spot="160,210,40,106,208 5,5,14,30,40"
+room_spot="180,220,42,106,208 5,5,14,30,40"
 skill_spot="5,5,14,30,40 20,560,18,58,90"
 run_spot="1150,640,48,56,72"
 plus_spot="5,100,179,148,76"
-multiply_spot="5,120,60,80,120"
+multiply_spot="40,118,60,80,120"
 
 wait_for 20 shows "$dossier_spot" || fail "the dossier is not shown at ${stage_w}x${stage_h}"
 # The records view and back to the gear view, then the watch sheet.

@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <string>
+
 #include "app/Snapshot.h"
 #include "tests/helpers/Scenario.h"
 #include "tests/helpers/Soak.h"
@@ -32,11 +34,15 @@ TEST(TextureMemory, AZoomingMapLeavesNoTextureOrFontBehindForEverySizeItPassedTh
     mostFonts = std::max(mostFonts, textures.fonts().openCount());
   }
   ASSERT_GT(firstScale, s.root().TechMap->scaleX) << "the map no longer zooms on its entrance";
-  // The map's own picture is one texture at every scale of the zoom, counted once.
-  SDL_Surface* map = IMG_Load(AA_ASSET_DIR "/art/mission-map.png");
-  ASSERT_NE(map, nullptr) << IMG_GetError();
-  std::size_t mapBytes = static_cast<std::size_t>(map->w) * static_cast<std::size_t>(map->h) * 4;
-  SDL_FreeSurface(map);
+  // The map's own pictures, one per sector, are one texture each at every scale of the zoom.
+  std::size_t mapBytes = 0;
+  for (const char* sector : {"north-west", "north-east", "south-west", "south-east"}) {
+    std::string file = std::string(AA_ASSET_DIR) + "/art/mission-map-" + sector + ".png";
+    SDL_Surface* picture = IMG_Load(file.c_str());
+    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    mapBytes += static_cast<std::size_t>(picture->w) * static_cast<std::size_t>(picture->h) * 4;
+    SDL_FreeSurface(picture);
+  }
   // What one paint of the map needs besides is well under a megabyte; the rest is room kept.
   EXPECT_LE(mostBytes, (5u << 20) + mapBytes);
   EXPECT_LE(mostFonts, 16u);
