@@ -20,39 +20,8 @@ stage_w=1280
 stage_h=720
 icon_size=256
 
-for tool in Xvfb xdotool xprop xwd convert identify; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)"; exit 1; }
-done
-
-work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  if [ -f "$work/stderr" ]; then
-    echo "--- standard error of the game (last lines) ---"
-    tail -n 40 "$work/stderr"
-  fi
-  exit 1
-}
-
-# Polls `command...` every 0.2 s until it succeeds; false after `seconds`.
-wait_for() {
-  local seconds="$1"
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.2
-  done
-}
+source "$here/window_common.sh"
+need_tools Xvfb xdotool xprop xwd convert identify
 
 # ---- the installation ----
 prefix="$work/prefix"
@@ -83,11 +52,7 @@ probe="$assets/sounds/InstallProbe.wav"
 echo "not a sound" >"$probe"
 
 # ---- the display ----
-# -displayfd picks a free display number, so that parallel runs do not collide.
-Xvfb -displayfd 3 -screen 0 1400x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb
 
 # ---- the installed game ----
 export XDG_DATA_HOME="$work/data"

@@ -28,40 +28,10 @@ win_h=660
 # Real clicks come a little after the headless ones; this much more is waited.
 slack=0.3
 
-for tool in Xvfb xdotool xwd convert compare jq; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)"; exit 1; }
-done
-
-work="$(mktemp -d)"
+source "$here/window_common.sh"
+need_tools Xvfb xdotool xwd convert compare jq
 [ -n "$shots" ] || shots="$work/shots"
 mkdir -p "$shots" "$work/headless"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  if [ -f "$work/stderr" ]; then
-    echo "--- standard error of the game (last lines) ---"
-    tail -n 40 "$work/stderr"
-  fi
-  exit 1
-}
-
-wait_for() {
-  local seconds="$1"
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
 
 traced() { grep -qxF "$1" "$work/stderr"; }
 
@@ -95,10 +65,7 @@ for rect in "$edit_rect" "${key_letter_rect[@]}" "$enter_patch" "$name_row" "${p
 done
 
 # ---- the display and the game ----
-Xvfb -displayfd 3 -screen 0 1400x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb
 export XDG_DATA_HOME="$work/data"
 export SDL_AUDIODRIVER=disk
 export SDL_DISKAUDIOFILE="$work/audio.raw"

@@ -10,29 +10,7 @@
 set -euo pipefail
 
 bin="$(realpath "$1")"
-work="$(mktemp -d)"
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/stderr" ] && { echo "--- standard error of the game ---"; cat "$work/stderr"; }
-  exit 1
-}
-
-wait_for() {
-  local seconds="$1"
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.2
-  done
-}
+source "$(cd "$(dirname "$0")" && pwd)/window_common.sh"
 
 # A display number no server listens on.
 no_server=60000
