@@ -98,12 +98,5 @@ menu_drawn() {
 }
 wait_for 20 menu_drawn || fail "the menu is not drawn"
 
-kill -0 "$app_pid" 2>/dev/null || fail "the game ended by itself"
-kill -TERM "$app_pid"
-ended() { ! kill -0 "$app_pid" 2>/dev/null; }
-wait_for 10 ended || fail "the game did not end when asked to"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the game ended with status $status"
+end_game
 echo "PASS: installed into a fresh prefix, started from it to the menu with its icon"

@@ -214,13 +214,6 @@ wait_for 5 traced "wrong" || fail "no \"wrong\" for the empty entry in mission 2
 [ "$(grep -cx "wrong" "$work/stderr")" -eq 1 ] || fail "a typed answer of mission 1 was judged wrong"
 screenshot mission-two
 
-kill -0 "$app_pid" 2>/dev/null || fail "the game ended by itself"
-kill -TERM "$app_pid"
-ended() { ! kill -0 "$app_pid" 2>/dev/null; }
-wait_for 10 ended || fail "the game did not end when asked to"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the game ended with status $status"
+end_game
 echo "PASS: named ZOE, won addition mission 1 by the keypad, back on the map into mission 2"
 [ -z "${3:-}" ] || echo "Screenshots in $shots"

@@ -333,15 +333,7 @@ over_budget "$peak_mb" 50 && fail "peak resident memory ${peak_mb} MB (budget: 5
 over_budget "$menu_cpu" 1 && fail "the idle menu takes ${menu_cpu} % of a core (budget: 1 %)"
 over_budget "$play_cpu" 5 && fail "mission play takes ${play_cpu} % of a core (budget: 5 %)"
 
-kill -0 "$app_pid" 2>/dev/null || fail "the game ended by itself"
-# A termination request closes the game like closing its window: it ends cleanly.
-kill -TERM "$app_pid"
-ended() { ! kill -0 "$app_pid" 2>/dev/null; }
-wait_for 10 ended || fail "the game did not end when asked to"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the game ended with status $status"
+end_game
 echo "PASS: menu and dossier drawn, player 1 created with 128 keys, focus changes delivered," \
   "every screen visited within the budgets"
 [ -z "${2:-}" ] || echo "Screenshots: $shots/menu.png $shots/dossier.png"

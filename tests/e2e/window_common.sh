@@ -49,3 +49,16 @@ start_xvfb() {
   wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n1 "$work/display")"
 }
+
+# The game must still be running, and a termination request must close it cleanly,
+# as closing its window does.
+end_game() {
+  kill -0 "$app_pid" 2>/dev/null || fail "the game ended by itself"
+  kill -TERM "$app_pid"
+  ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+  wait_for 10 ended || fail "the game did not end when asked to"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || fail "the game ended with status $status"
+}
