@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <vector>
 
@@ -14,9 +15,13 @@ namespace {
 
 // A texture unused by this many paints in a row is freed.
 constexpr unsigned long kKeepPaints = 60;
+// A decoded PNG is kept only while its size keeps changing (a zoom), as it is
+// quick to decode again.
+constexpr unsigned long kKeepDecodedPaints = 2;
 // The textures kept of each kind, all together, at most (beyond what the last paint
-// drew): texts, and pictures (a full-window picture at 1920x1080 is 8 MB).
-constexpr std::size_t kMostBytes[] = {4u << 20, 24u << 20};
+// drew): texts, and pictures (a full-window picture at 1920x1080 is 8 MB). What
+// is kept counts in the game's memory at its busiest moments.
+constexpr std::size_t kMostBytes[] = {2u << 20, 4u << 20};
 // A picture is never rasterized larger than this on either side.
 constexpr int kLargestPicture = 4096;
 
@@ -84,12 +89,10 @@ Uint32 blend(Uint32 a, Uint32 b, int share) {
   return out;
 }
 
-// The part `part` of `source` stretched (bilinear) to a box of `w` x `h` pixels.
+// Into `out`, the part `part` of `source` stretched (bilinear) to a box of `w` x `h` pixels.
 // Each pixel depends on the box alone, never on the part asked for, so that the
 // parts of a picture partly outside the window agree with one another.
-SDL_Surface* stretchedPart(SDL_Surface* source, int w, int h, SDL_Rect part) {
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, source->format->format);
-  if (!out) return nullptr;
+bool stretchPart(SDL_Surface* source, int w, int h, SDL_Rect part, SDL_Surface* out) {
   std::vector<Sample> across(static_cast<std::size_t>(part.w));
   for (int x = 0; x < part.w; ++x) across[static_cast<std::size_t>(x)] = sampleAt(part.x + x, source->w, w);
   SDL_LockSurface(source);
@@ -106,7 +109,7 @@ SDL_Surface* stretchedPart(SDL_Surface* source, int w, int h, SDL_Rect part) {
     }
   }
   SDL_UnlockSurface(source);
-  return out;
+  return true;
 }
 
 std::size_t bytesOf(int w, int h) {
@@ -151,6 +154,34 @@ Picture TextureCache::remember(const std::string& key, SDL_Surface* surface, Kin
   release(entry);
   entry = {picture, paint_, bytes, kind};
   bytes_[kind] += bytes;
+  return picture;
+}
+
+Picture TextureCache::rememberMade(const std::string& key, Uint32 format, int w, int h,
+                                   const std::function<bool(SDL_Surface*)>& make) {
+  // Made straight in the texture's own pixels: no second copy of a big picture on the way.
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool made = false;
+  if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+    if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format)) {
+      made = make(out);
+      SDL_FreeSurface(out);
+    }
+    SDL_UnlockTexture(texture);
+  }
+  if (!made && texture) SDL_DestroyTexture(texture);
+  Picture picture;
+  if (made) {
+    picture = {texture, w, h};
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  }
+  auto& entry = entries_[key];
+  release(entry);
+  entry = {picture, paint_, made ? bytesOf(w, h) : 0, kImage};
+  bytes_[kImage] += entry.bytes;
   return picture;
 }
 
@@ -237,13 +268,24 @@ Picture TextureCache::image(const std::string& file, int w, int h, SDL_Rect show
                     std::to_string(part.w) + 'x' + std::to_string(part.h) + ':' + file;
   if (entries_.contains(key)) return lookUp(key);
   if (!isAssetName(file)) return remember(key, nullptr, kImage);
-  if (svg) return remember(key, toSize(loadPicture(file, w, h), w, h), kImage);
+  if (svg) {
+    SDL_Surface* drawn = loadPicture(file, w, h);
+    if (!drawn || (drawn->w == w && drawn->h == h)) return remember(key, drawn, kImage);
+    Picture picture = rememberMade(key, drawn->format->format, w, h, [&](SDL_Surface* out) {
+      return SDL_SoftStretchLinear(drawn, nullptr, out, nullptr) == 0;
+    });
+    SDL_FreeSurface(drawn);
+    return picture;
+  }
   // A PNG is decoded once and stretched for each size it is drawn at, only as
   // much of it as the window shows: a zoom needs a new size at every frame, and
   // the sizes it passed through are not kept.
   dropOtherSizes(file);
   SDL_Surface* source = decoded(file);
-  Picture picture = remember(key, source ? stretchedPart(source, w, h, part) : nullptr, kImage);
+  if (!source) return remember(key, nullptr, kImage);
+  Picture picture = rememberMade(key, source->format->format, part.w, part.h, [&](SDL_Surface* out) {
+    return stretchPart(source, w, h, part, out);
+  });
   picture.x = part.x;
   picture.y = part.y;
   entries_[key].picture = picture;
@@ -288,7 +330,8 @@ void TextureCache::release(const Entry& entry) {
 void TextureCache::endPaint() {
   ++paint_;
   std::erase_if(entries_, [&](auto& item) {
-    bool stale = paint_ - item.second.lastUsed > kKeepPaints;
+    bool stale = paint_ - item.second.lastUsed >
+                 (item.second.surface ? kKeepDecodedPaints : kKeepPaints);
     if (stale) release(item.second);
     return stale;
   });

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -72,6 +73,9 @@ class TextureCache {
   bool dropLeastRecent(Kind kind);
   Picture remember(const std::string& key, SDL_Surface* surface, Kind kind);
   Picture lookUp(const std::string& key);
+  // A picture of `w` x `h` pixels drawn by `make` into the texture itself.
+  Picture rememberMade(const std::string& key, Uint32 format, int w, int h,
+                       const std::function<bool(SDL_Surface*)>& make);
   SDL_Surface* setSurface(const TextBlock& block, int pixelSize, platform::Color color,
                           const std::string& align);
   SDL_Surface* loadPicture(const std::string& file, int w, int h);
