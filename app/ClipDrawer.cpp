@@ -336,11 +336,16 @@ void ClipDrawer::drawLook(const Item& item) {
     }
     if (!look.image.empty()) {
       // Made at the very pixels it covers, the picture is copied, not scaled.
+      // A picture zoomed far past the window is made only where the window shows it.
       SDL_Rect pixels = snapped(box);
-      Picture picture = textures_.image(look.image, pixels.w, pixels.h);
+      int ow = 0, oh = 0;
+      SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+      SDL_Rect shown{-pixels.x, -pixels.y, ow, oh};
+      Picture picture = textures_.image(look.image, pixels.w, pixels.h, shown);
       if (picture.texture) {
+        SDL_Rect to{pixels.x + picture.x, pixels.y + picture.y, picture.w, picture.h};
         SDL_SetTextureAlphaMod(picture.texture, alphaByte(at.alpha * 255));
-        SDL_RenderCopy(renderer_, picture.texture, nullptr, &pixels);
+        SDL_RenderCopy(renderer_, picture.texture, nullptr, &to);
       }
     }
     if (look.line) {

@@ -1,7 +1,7 @@
 #pragma once
 // The textures the stage is drawn with that cost something to make: set texts
-// (at the pixel size they are shown at) and pictures (SVG rasterized at the size
-// they are drawn at, PNG as the file holds it). Each is made on first use, never
+// (at the pixel size they are shown at) and pictures (SVG rasterized, PNG
+// stretched, to the size they are drawn at). Each is made on first use, never
 // ahead. A clip whose scale is animated needs new ones at every frame, so entries
 // not used by the last few paints are dropped and all of them together stay under
 // a fixed number of bytes: a zoom, a long session or a window resized again and
@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -20,6 +21,8 @@ namespace app {
 struct Picture {
   SDL_Texture* texture = nullptr;
   int w = 0, h = 0;
+  // Where it stands in its box, when it is only a part of a picture.
+  int x = 0, y = 0;
 };
 
 class TextureCache {
@@ -40,10 +43,10 @@ class TextureCache {
                      platform::Color color, const std::string& align, int w, int h);
   static std::string textKey(const TextBlock& block, int pixelSize, platform::Color color,
                              const std::string& align);
-  // A picture file under the asset folder for a box of `w` x `h` pixels (an SVG
-  // exactly that size, a PNG as the file holds it); an empty picture when it
-  // cannot be read.
-  Picture image(const std::string& file, int w, int h);
+  // A picture file under the asset folder for a box of `w` x `h` pixels, exactly
+  // that size; an empty picture when it cannot be read. Of a PNG, only the part
+  // `shown` of the box (in its own pixels) is made, when one is given.
+  Picture image(const std::string& file, int w, int h, SDL_Rect shown = {0, 0, 0, 0});
 
   FontShelf& fonts() { return fonts_; }
 
@@ -63,14 +66,24 @@ class TextureCache {
     unsigned long lastUsed = 0;
     std::size_t bytes = 0;
     Kind kind = kText;
+    // A PNG as decoded, kept for its next size; no texture then.
+    SDL_Surface* surface = nullptr;
   };
   // False when only what the last paint used is left of that kind.
   bool dropLeastRecent(Kind kind);
   Picture remember(const std::string& key, SDL_Surface* surface, Kind kind);
   Picture lookUp(const std::string& key);
+  // A picture of `w` x `h` pixels drawn by `make` into the texture itself.
+  Picture rememberMade(const std::string& key, Uint32 format, int w, int h,
+                       const std::function<bool(SDL_Surface*)>& make);
   SDL_Surface* setSurface(const TextBlock& block, int pixelSize, platform::Color color,
                           const std::string& align);
   SDL_Surface* loadPicture(const std::string& file, int w, int h);
+  SDL_Surface* decoded(const std::string& file);
+  // Frees the sizes of a picture file that the paint under way has not drawn.
+  void dropOtherSizes(const std::string& file);
+  // Frees what `entry` holds; the entry itself is erased or overwritten next.
+  void release(const Entry& entry);
 
   SDL_Renderer* renderer_;
   std::string assetFolder_;

@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -95,6 +99,13 @@ bool invisibleDriverUnasked() {
 }  // namespace
 
 int main(int, char**) {
+#ifdef __GLIBC__
+  // Pictures and their textures come and go by the megabyte. Left to itself the
+  // allocator raises the size it maps on its own past the largest block freed, so
+  // later ones land in the heap, whose freed middle is never handed back: every
+  // block from 128 KB up is mapped on its own and returned when freed.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   // Everything is drawn at the window's own size; a picture scaled on the way is smoothed.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // A few boxes and texts, painted only when they change, need no graphics driver:

@@ -1,7 +1,7 @@
 // Drawing only what changed must leave the very pixels a whole repaint draws:
 // through the mission map's zoom, mission play with doors swapping, the pulse
 // and the countdown, and the win screen's entrance; and, in a small scene, a
-// picture and a text too big for its box cut by the area drawn.
+// picture (SVG or PNG) and a text too big for its box cut by the area drawn.
 
 #include <gtest/gtest.h>
 
@@ -82,12 +82,14 @@ TEST(PartialPaint, APictureAndAShrunkTextCutByTheAreaDrawnKeepTheirPixels) {
   ground.look->fill = platform::Color{30, 40, 60, 255};
   auto picture = boxClass("Picture", {101, 67, 333, 501});
   picture.look->image = "art/door-left.svg";
+  auto photo = boxClass("Photo", {101, 67, 333, 501});
+  photo.look->image = "art/fail-burst.png";
   auto caption = boxClass("Caption", {117, 263, 215, 41});
   caption.look->text = "ADDITIONS";
   caption.look->textSize = 40;
   auto marker = boxClass("Marker", {0, 0, 23, 23});
   marker.look->fill = platform::Color{250, 200, 40, 255};
-  for (const auto& def : {ground, picture, caption, marker}) platform.scenes.define(def);
+  for (const auto& def : {ground, picture, photo, caption, marker}) platform.scenes.define(def);
 
   struct Case {
     const char* what;
@@ -97,6 +99,7 @@ TEST(PartialPaint, APictureAndAShrunkTextCutByTheAreaDrawnKeepTheirPixels) {
       {"a picture", {"Picture"}},
       {"a shrunk text", {"Caption"}},
       {"a shrunk text over a picture", {"Picture", "Caption"}},
+      {"a PNG picture", {"Photo"}},
   };
   platform::StageInfo stage;  // 1280 x 720, drawn at three quarters
   for (const auto& c : cases) {

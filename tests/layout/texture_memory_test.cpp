@@ -34,7 +34,8 @@ TEST(TextureMemory, AZoomingMapLeavesNoTextureOrFontBehindForEverySizeItPassedTh
     mostFonts = std::max(mostFonts, textures.fonts().openCount());
   }
   ASSERT_GT(firstScale, s.root().TechMap->scaleX) << "the map no longer zooms on its entrance";
-  // The map's own pictures, one per sector, are one texture each at every scale of the zoom.
+  // The map's own pictures, one per sector, are decoded once, and at every scale of
+  // the zoom only the part the window shows is kept, at that scale alone.
   std::size_t mapBytes = 0;
   for (const char* sector : {"north-west", "north-east", "south-west", "south-east"}) {
     std::string file = std::string(AA_ASSET_DIR) + "/art/mission-map-" + sector + ".png";
@@ -44,7 +45,8 @@ TEST(TextureMemory, AZoomingMapLeavesNoTextureOrFontBehindForEverySizeItPassedTh
     SDL_FreeSurface(picture);
   }
   // What one paint of the map needs besides is well under a megabyte; the rest is room kept.
-  EXPECT_LE(mostBytes, (5u << 20) + mapBytes);
+  std::size_t windowBytes = 1280u * 720u * 4u;
+  EXPECT_LE(mostBytes, (5u << 20) + mapBytes + windowBytes);
   EXPECT_LE(mostFonts, 16u);
   // At rest, only what is on screen is kept.
   for (int frame = 0; frame < 90; ++frame) shot.drawStage(*s.platform().root(), s.platform().scenes.stage());
