@@ -179,10 +179,7 @@ TEST(Doors, WithinTheLastButOneSlideTheSameAnswerAgainOpensTheLastLockAndWins) {
   loadPlayer(s);
   toCountdown(s, "Addition", 1);
   auto& r = s.root();
-  while (r.MyLocks > 2) {
-    answerRight(s);
-    s.advance(0.8);
-  }
+  openLocksUntil(s, 2);
   std::string answer = frontAnswer(s);
   answerRight(s);
   s.advance(0.3);
@@ -199,11 +196,7 @@ TEST(Doors, BackDuringTheLastDoorsSlideForfeitsTheWin) {
     Scenario s;
     loadPlayer(s);
     toCountdown(s, "Addition", 1);
-    auto& r = s.root();
-    while (r.MyLocks > 1) {
-      answerRight(s);
-      s.advance(0.8);
-    }
+    openLocksUntil(s, 1);
     answerRight(s);
     s.advance(backAfter);
     ASSERT_TRUE(s.tap("BackButton"));

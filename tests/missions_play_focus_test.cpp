@@ -107,10 +107,7 @@ TEST(PlayFocus, AWinReachedWhileTheWindowIsAwayWaitsForThePlayer) {
     loadPlayer(s);
     toCountdown(s);
     auto& r = s.root();
-    while (r.MyLocks > 1) {
-      answerRight(s);
-      s.advance(0.8);
-    }
+    openLocksUntil(s, 1);
     answerRight(s);
     s.advance(lossAfter);
     SoundLog log(s.platform());

@@ -13,10 +13,7 @@ namespace {
 // Opens every lock of `mission` and waits for the win screen's entry.
 void winMission(Scenario& s, const std::string& operation, int mission) {
   toCountdown(s, operation, mission);
-  while (s.root().MyLocks > 0) {
-    answerRight(s);
-    s.advance(0.75);
-  }
+  openLocksUntil(s, 0, 0.75);
   ASSERT_TRUE(s.advanceUntil([&] { return s.frame() == 14; }, 2));
 }
 
@@ -129,10 +126,7 @@ TEST(WinScreen, StopsEverySoundPlaysTheTuneAndRunsThePlusOneSequenceBeforeArming
   loadPlayer(s);
   toCountdown(s);
   auto gameMusic = s.root().MyMusicSound;
-  while (s.root().MyLocks > 0) {
-    answerRight(s);
-    s.advance(0.75);
-  }
+  openLocksUntil(s, 0, 0.75);
   SoundLog sounds(s.platform());
   ASSERT_TRUE(s.advanceUntil([&] { return s.frame() == 14; }, 2));
   auto& r = s.root();

@@ -36,10 +36,7 @@ void toFailScreen(Scenario& s) {
 void toWinScreen(Scenario& s) {
   testing_support::loadPlayer(s);
   toCountdown(s);
-  while (s.root().MyLocks > 0) {
-    answerRight(s);
-    s.advance(0.8);
-  }
+  openLocksUntil(s, 0);
   s.advance(5);
 }
 void toTrainingRun(Scenario& s) {

@@ -137,6 +137,15 @@ inline void answerRight(Scenario& s) {
   keys(s, frontAnswer(s) + "E");
 }
 
+// Answers right until `locksLeft` locks stay closed, waiting `slide` seconds after
+// each answer for the doors to swap.
+inline void openLocksUntil(Scenario& s, int locksLeft, double slide = 0.8) {
+  while (s.root().MyLocks > locksLeft) {
+    answerRight(s);
+    s.advance(slide);
+  }
+}
+
 // Any answer that the front door does not have.
 inline std::string wrongAnswer(Scenario& s) {
   return frontAnswer(s) == "1" ? "2" : "1";

@@ -102,10 +102,7 @@ void dossier(Scenario& s) {
 void winWithLongestUnlock(Scenario& s) {
   loadPlayer(s);
   toCountdown(s, "MultiplyDivide", 5);
-  while (s.root().MyLocks > 0) {
-    answerRight(s);
-    s.advance(0.75);
-  }
+  openLocksUntil(s, 0, 0.75);
   ASSERT_TRUE(s.advanceUntil([&] { return s.frame() == 14; }, 2));
 }
 
