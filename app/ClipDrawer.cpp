@@ -70,7 +70,7 @@ PlacedText placeText(FontShelf& fonts, std::string_view text, const platform::Lo
   if (!font || text.empty()) return placed;
   float margin = static_cast<float>(kTextMargin * std::abs(at.sx));
   std::optional<SDL_FRect> box;
-  if (look.box) box = at.map(*look.box);
+  if (look.textArea()) box = at.map(*look.textArea());
   // A drawn border keeps the text a margin away; a bare box lends its whole width.
   float clearance = static_cast<float>(kBorderClearance * std::abs(at.sx));
   float room = box ? box->w - (look.line ? 2 * clearance : 0) : 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <sstream>
 
 namespace app {
@@ -38,12 +40,73 @@ std::string nameOf(const DrawnLook& d) {
   return name;
 }
 
+// The numbers of an attribute of the file's first element, such as viewBox="0 0 10 10".
+std::vector<double> attributeNumbers(const std::string& head, const std::string& name) {
+  std::vector<double> out;
+  auto at = head.find(' ' + name + "=\"");
+  if (at == std::string::npos) return out;
+  std::istringstream numbers(head.substr(at + name.size() + 3, head.find('"', at + name.size() + 3) -
+                                                                  (at + name.size() + 3)));
+  for (double v; numbers >> v;) out.push_back(v);
+  return out;
+}
+
+// A picture's plate in its own units, {x y w h r}; read once per file.
+const std::vector<double>& declaredPlate(const std::string& file) {
+  static std::map<std::string, std::vector<double>> known;
+  auto it = known.find(file);
+  if (it != known.end()) return it->second;
+  std::ifstream in(file);
+  std::string head(2048, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+  head = head.substr(0, head.find('>'));
+  std::vector<double> plate = attributeNumbers(head, "data-plate");
+  std::vector<double> view = attributeNumbers(head, "viewBox");
+  if (plate.size() != 5 || view.size() != 4 || view[2] <= 0 || view[3] <= 0) plate.clear();
+  else plate.insert(plate.end(), view.begin(), view.end());
+  return known[file] = plate;
+}
+
 bool drawsSomething(const platform::Look& look) {
   return look.box && (look.fill || look.line || !look.image.empty());
 }
 
+// Where the letters' ink lies: the set lines' width, and from the top of the
+// highest letter of the first line to the foot of the lowest of the last.
+platform::Rect lettersOf(FontShelf& fonts, const PlacedText& placed) {
+  platform::Rect where = toRect(placed.where);
+  TTF_Font* font = fonts.font(placed.pixelSize);
+  const auto& lines = placed.block.lines;
+  if (!font || lines.empty() || placed.block.height <= 0) return where;
+  auto extent = [&](const std::string& line, bool top) {
+    int best = top ? -100000 : 100000;
+    for (std::size_t i = 0; i < line.size();) {
+      auto c = static_cast<unsigned char>(line[i]);
+      int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      Uint32 code = length == 1 ? c : c & (0x7F >> length);
+      for (int k = 1; k < length && i + static_cast<std::size_t>(k) < line.size(); ++k)
+        code = (code << 6) | (static_cast<unsigned char>(line[i + static_cast<std::size_t>(k)]) & 0x3F);
+      i += static_cast<std::size_t>(length);
+      int minx, maxx, miny, maxy, advance;
+      if (code == ' ' || TTF_GlyphMetrics32(font, code, &minx, &maxx, &miny, &maxy, &advance) != 0)
+        continue;
+      best = top ? std::max(best, maxy) : std::min(best, miny);
+    }
+    return best;
+  };
+  int highest = extent(lines.front(), true), lowest = extent(lines.back(), false);
+  if (highest < lowest) return where;
+  double fit = where.h / placed.block.height;
+  double ascent = TTF_FontAscent(font);
+  double lastBase = ascent + static_cast<double>(lines.size() - 1) * TTF_FontLineSkip(font);
+  double top = where.y + fit * (ascent - highest), bottom = where.y + fit * (lastBase - lowest);
+  return {where.x, top, where.w, bottom - top};
+}
+
 void collect(FontShelf& fonts, const platform::Clip& clip, const Transform& parent,
-             const std::string& path, std::vector<DrawnLook>& out) {
+             const std::string& path, const std::string& assetFolder,
+             std::vector<DrawnLook>& out) {
   if (!clip.visible) return;
   Transform at = parent.then(clip);
   if (at.alpha <= 0) return;
@@ -54,15 +117,20 @@ void collect(FontShelf& fonts, const platform::Clip& clip, const Transform& pare
     d.path = path;
     d.look = look;
     if (look->box) d.box = toRect(at.map(*look->box));
+    if (look->textArea()) d.textArea = toRect(at.map(*look->textArea()));
     d.text = std::string(shownText(clip, *look));
     if (!d.text.empty()) {
       d.placed = placeText(fonts, d.text, *look, at);
       d.ink = toRect(d.placed.where);
+      d.letters = lettersOf(fonts, d.placed);
+      if (d.box && !look->image.empty() && !assetFolder.empty())
+        d.plate = plateOf(assetFolder + "/" + look->image, *d.box);
     }
     out.push_back(std::move(d));
   }
   for (const auto& child : clip.children())
-    collect(fonts, *child, at, path.empty() ? child->name() : path + '.' + child->name(), out);
+    collect(fonts, *child, at, path.empty() ? child->name() : path + '.' + child->name(),
+            assetFolder, out);
 }
 
 bool whollyOff(const platform::Rect& r, const platform::StageInfo& stage) {
@@ -122,6 +190,22 @@ std::vector<DrawnLook> seenOnly(std::vector<DrawnLook> all) {
   return seen;
 }
 
+bool insideRounded(double x, double y, const Plate& plate) {
+  const auto& f = plate.face;
+  double r = std::min({plate.radius, f.w / 2, f.h / 2});
+  double cx = std::clamp(x, f.x + r, f.x + f.w - r), cy = std::clamp(y, f.y + r, f.y + f.h - r);
+  return std::hypot(x - cx, y - cy) <= r + kSlack;
+}
+
+// The letters keep one unit of air from the plate's edge, as from a drawn border.
+bool lettersOnPlate(const platform::Rect& letters, const Plate& plate) {
+  double air = kBorderClearance - kLineWidth;
+  double x0 = letters.x - air, y0 = letters.y - air;
+  double x1 = letters.x + letters.w + air, y1 = letters.y + letters.h + air;
+  return insideRounded(x0, y0, plate) && insideRounded(x1, y0, plate) &&
+         insideRounded(x0, y1, plate) && insideRounded(x1, y1, plate);
+}
+
 void addOnce(std::vector<std::string>& out, std::string problem) {
   if (!problem.empty() && std::find(out.begin(), out.end(), problem) == out.end())
     out.push_back(std::move(problem));
@@ -129,35 +213,54 @@ void addOnce(std::vector<std::string>& out, std::string problem) {
 
 }  // namespace
 
+std::optional<Plate> plateOf(const std::string& pictureFile, const platform::Rect& box) {
+  const auto& p = declaredPlate(pictureFile);
+  if (p.empty()) return std::nullopt;
+  double kx = box.w / p[7], ky = box.h / p[8];
+  return Plate{{box.x + (p[0] - p[5]) * kx, box.y + (p[1] - p[6]) * ky, p[2] * kx, p[3] * ky},
+               p[4] * std::min(std::abs(kx), std::abs(ky))};
+}
+
 std::vector<DrawnLook> drawnLooks(FontShelf& fonts, const platform::Clip& root,
-                                  const Transform& base) {
+                                  const Transform& base, const std::string& assetFolder) {
   std::vector<DrawnLook> out;
-  collect(fonts, root, base, root.name(), out);
+  collect(fonts, root, base, root.name(), assetFolder, out);
   return out;
 }
 
 std::string textProblem(const DrawnLook& d) {
-  if (d.text.empty() || !d.box) return {};
+  if (d.text.empty() || !d.textArea) return {};
   const auto& block = d.placed.block;
+  const auto& area = *d.textArea;
   if (block.lines.empty()) return nameOf(d) + ": no font to set the text";
   if (block.wordTooWide)
-    return nameOf(d) + ": a word is wider than its box " + describe(*d.box);
-  double room = d.box->w - (d.look->line ? 2 * kBorderClearance : 0);
-  if (block.width > room + kSlack || block.height > d.box->h + kSlack)
+    return nameOf(d) + ": a word is wider than its box " + describe(area);
+  double room = area.w - (d.look->line ? 2 * kBorderClearance : 0);
+  if (block.width > room + kSlack || block.height > area.h + kSlack)
     return nameOf(d) + ": text " + std::to_string(block.width) + "x" +
-           std::to_string(block.height) + " does not fit its box " + describe(*d.box);
+           std::to_string(block.height) + " does not fit its box " + describe(area);
+  // A text shrunk to fit shows at the size it is drawn, not the size it was set at.
+  double shown = d.placed.pixelSize * d.placed.where.h / std::max(1, block.height);
+  if (shown < kSmallestText - kSlack)
+    return nameOf(d) + ": text shown at " + std::to_string(std::lround(shown)) + " px, under " +
+           std::to_string(std::lround(kSmallestText));
+  if (d.plate && !lettersOnPlate(d.letters, *d.plate))
+    return nameOf(d) + ": letters " + describe(d.letters) + " leave the plate " +
+           describe(d.plate->face) + " their picture draws";
   return {};
 }
 
-std::vector<std::string> textProblems(FontShelf& fonts, const platform::Clip& root) {
+std::vector<std::string> textProblems(FontShelf& fonts, const platform::Clip& root,
+                                      const std::string& assetFolder) {
   std::vector<std::string> out;
-  for (const auto& d : drawnLooks(fonts, root)) addOnce(out, textProblem(d));
+  for (const auto& d : drawnLooks(fonts, root, {}, assetFolder)) addOnce(out, textProblem(d));
   return out;
 }
 
 std::vector<std::string> screenProblems(FontShelf& fonts, const platform::Clip& root,
-                                        const platform::StageInfo& stage) {
-  auto all = seenOnly(drawnLooks(fonts, root));
+                                        const platform::StageInfo& stage,
+                                        const std::string& assetFolder) {
+  auto all = seenOnly(drawnLooks(fonts, root, {}, assetFolder));
   std::vector<std::string> out;
   for (const auto& d : all) addOnce(out, textProblem(d));
   // Scenery larger than the stage (a map that pans and zooms), with all on it, may

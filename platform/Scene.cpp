@@ -55,11 +55,13 @@ Color parseColor(const json& j) {
 
 Look parseLook(const json& j, Look base = {}) {
   Look look = std::move(base);
-  if (j.contains("box")) {
-    const auto& b = j["box"];
-    look.box = Rect{b.at(0).get<double>(), b.at(1).get<double>(), b.at(2).get<double>(),
-                    b.at(3).get<double>()};
-  }
+  auto rect = [&](const char* key) {
+    const auto& b = j[key];
+    return Rect{b.at(0).get<double>(), b.at(1).get<double>(), b.at(2).get<double>(),
+                b.at(3).get<double>()};
+  };
+  if (j.contains("box")) look.box = rect("box");
+  if (j.contains("textBox")) look.textBox = rect("textBox");
   if (j.contains("fill")) look.fill = parseColor(j["fill"]);
   if (j.contains("line")) look.line = parseColor(j["line"]);
   if (j.contains("text")) look.text = j["text"].get<std::string>();

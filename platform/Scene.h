@@ -36,6 +36,10 @@ struct Look {
   std::string align = "center";  // left, center, right (within the box)
   std::string image;             // file under assets/, drawn into the box
   bool hit = true;               // false: drawn but never pressed
+  // Where the text is set when that is only part of the box (a number on the
+  // plate of a picture, clear of what else the picture shows).
+  std::optional<Rect> textBox;
+  const std::optional<Rect>& textArea() const { return textBox ? textBox : box; }
 };
 
 // A child the author placed on some frames of its parent.

@@ -83,10 +83,13 @@ def group(body, transform="", opacity=None):
     return f"<g{t}{o}>" + "".join(body) + "</g>"
 
 
-def svg(box, body):
+def svg(box, body, plate=None):
+    """A drawing of the box; plate (x, y, w, h, r) names the face texts stand on,
+    so that the layout check judges a caption against what a player sees."""
     x, y, w, h = box
+    named = f' data-plate="{" ".join(f(v) for v in plate)}"' if plate else ""
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{f(w)}" height="{f(h)}" '
-            f'viewBox="{f(x)} {f(y)} {f(w)} {f(h)}">\n' + "\n".join(body) + "\n</svg>\n")
+            f'viewBox="{f(x)} {f(y)} {f(w)} {f(h)}"{named}>\n' + "\n".join(body) + "\n</svg>\n")
 
 
 def rounded_frame(x, y, w, h, rx, hx, hy, hw, hh):
@@ -546,14 +549,26 @@ def mission_chip(n):
     return svg((-40, -40, 80, 80), body)
 
 
+def padlock_shape(cx, cy, k, body, shackle, opened):
+    """A padlock of scale k centred on (cx, cy): the body below, the shackle
+    above; an opened one has its shackle lifted with the left leg out of the body."""
+    lift = 7 * k if opened else 0
+    top = cy - 4 * k - lift
+    left_end = top + 1 * k if opened else cy + 1 * k
+    r = 8 * k
+    d = (f"M{f(cx - r)},{f(left_end)} V{f(top)} A{f(r)},{f(r)} 0 0 1 {f(cx + r)},{f(top)} "
+         f"V{f(cy + 1 * k)}")
+    return [path(d, None, stroke=INK, lw=7 * k), path(d, None, stroke=shackle, lw=3.2 * k),
+            rect(cx - 13 * k, cy, 26 * k, 18 * k, body, rx=4 * k, lw=LW * min(1, k + 0.2)),
+            circle(cx, cy + 7 * k, 3.2 * k, INK, stroke=None),
+            rect(cx - 1.3 * k, cy + 8 * k, 2.6 * k, 6 * k, INK, stroke=None)]
+
+
 def padlock():
-    """A lock on the mission panel path; it is dim until opened."""
-    return svg((-22, -22, 44, 44), [
-        path("M-11,-2 V-9 A11,11 0 0 1 11,-9 V-2", None, stroke=INK, lw=9),
-        path("M-11,-2 V-9 A11,11 0 0 1 11,-9 V-2", None, stroke=STEEL_LIGHT, lw=4),
-        rect(-17, -4, 34, 24, GOLD, rx=5),
-        circle(0, 5, 4, INK, stroke=None), rect(-1.5, 6, 3, 8, INK, stroke=None),
-    ])
+    """An opened lock on the mission panel, lit: it fades in over the closed one
+    the panel draws in its socket, hiding it whole once fully shown."""
+    return svg((-22, -22, 44, 44), [circle(0, 0, 20, "#1d4a30", stroke=GREEN, lw=LW)]
+               + padlock_shape(0, 2, 0.9, GOLD, GOLD_LIGHT, True))
 
 
 def lock_pulse(frame):
@@ -580,8 +595,9 @@ def lock_path(frame, layout):
     pts = layout
     body.append(line(pts, stroke="#16324e", lw=22))
     body.append(line(pts, stroke="#2f78c8", lw=LW * 2))
-    for x, y in pts:
+    for x, y in pts:  # each socket holds a closed lock until its lock opens over it
         body.append(circle(x, y, 24, "#0e2236", stroke="#2f78c8", lw=LW))
+        body += padlock_shape(x, y + 2, 0.9, STEEL_LIGHT, PALE, False)
     ex, ey = pts[-1]
     body.append(circle(ex, ey, 24, None, stroke=GOLD, lw=LW * 2))
     return svg((x0, y0, w, h), body)
@@ -766,11 +782,175 @@ def map_marker():
     ])
 
 
+# ------------------------------------------------------------- lettering
+# Words on a drawing are the game's one typeface (fonts-dejavu-core), its glyph
+# outlines written as paths: the rasterizer draws no <text>, and a word that must
+# part with a door has to be part of the door's picture.
+FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+
+
+class Outlines:
+    """The glyph outlines of a TrueType font, read with the standard library."""
+
+    def __init__(self, file):
+        import struct
+        with open(file, "rb") as fh:
+            self.data = data = fh.read()
+        self.u16 = lambda at: struct.unpack_from(">H", data, at)[0]
+        self.s16 = lambda at: struct.unpack_from(">h", data, at)[0]
+        self.u32 = lambda at: struct.unpack_from(">I", data, at)[0]
+        self.tables = {data[12 + 16 * i:16 + 16 * i].decode("latin-1"): self.u32(20 + 16 * i)
+                       for i in range(self.u16(4))}
+        head, maxp, hhea = self.tables["head"], self.tables["maxp"], self.tables["hhea"]
+        self.em = self.u16(head + 18)
+        long_loca = self.s16(head + 50) == 1
+        glyphs = self.u16(maxp + 4)
+        loca = self.tables["loca"]
+        self.loca = [self.u32(loca + 4 * i) if long_loca else 2 * self.u16(loca + 2 * i) for i in range(glyphs + 1)]
+        metrics = self.u16(hhea + 34)
+        hmtx = self.tables["hmtx"]
+        self.advances = [self.u16(hmtx + 4 * min(i, metrics - 1)) for i in range(glyphs)]
+        self.cmap = self.read_cmap()
+
+    def read_cmap(self):
+        cmap = self.tables["cmap"]
+        for i in range(self.u16(cmap + 2)):
+            platform, encoding, offset = self.u16(cmap + 4 + 8 * i), self.u16(cmap + 6 + 8 * i), self.u32(cmap + 8 + 8 * i)
+            sub = cmap + offset
+            if platform == 3 and encoding == 1 and self.u16(sub) == 4:
+                break
+        else:
+            raise ValueError("no Unicode character map")
+        segments = self.u16(sub + 6) // 2
+        ends, starts = sub + 14, sub + 16 + 2 * segments
+        deltas, ranges = starts + 2 * segments, starts + 4 * segments
+        table = {}
+        for s in range(segments):
+            end, start = self.u16(ends + 2 * s), self.u16(starts + 2 * s)
+            delta, rng = self.s16(deltas + 2 * s), self.u16(ranges + 2 * s)
+            for c in range(start, min(end, 0x24FF) + 1):
+                if rng == 0:
+                    table[c] = (c + delta) & 0xFFFF
+                else:
+                    g = self.u16(ranges + 2 * s + rng + 2 * (c - start))
+                    table[c] = (g + delta) & 0xFFFF if g else 0
+        return table
+
+    def contours(self, gid, dx=0, dy=0):
+        """The glyph's closed contours as lists of (x, y, on_curve), in font units."""
+        start, end = self.tables["glyf"] + self.loca[gid], self.tables["glyf"] + self.loca[gid + 1]
+        if end <= start:
+            return []
+        count = self.s16(start)
+        if count < 0:  # a composite: parts placed by offsets
+            out, at = [], start + 10
+            while True:
+                flags, part = self.u16(at), self.u16(at + 2)
+                if flags & 2 == 0:
+                    raise ValueError("composite glyph placed by points")
+                if flags & 1:
+                    ox, oy, at = self.s16(at + 4), self.s16(at + 6), at + 8
+                else:
+                    ox, oy, at = (self.data[at + 4] ^ 0x80) - 0x80, (self.data[at + 5] ^ 0x80) - 0x80, at + 6
+                if flags & 0xC8:
+                    raise ValueError("scaled composite glyph")
+                out += self.contours(part, dx + ox, dy + oy)
+                if flags & 0x20 == 0:
+                    return out
+        ends = [self.u16(start + 10 + 2 * i) for i in range(count)]
+        points = ends[-1] + 1 if ends else 0
+        at = start + 10 + 2 * count
+        at += 2 + self.u16(at)  # skip the instructions
+        flags = []
+        while len(flags) < points:
+            flag = self.data[at]
+            at += 1
+            repeat = 1
+            if flag & 8:
+                repeat += self.data[at]
+                at += 1
+            flags += [flag] * repeat
+        coords = []
+        for short, same in ((2, 16), (4, 32)):
+            value, values = 0, []
+            for flag in flags:
+                if flag & short:
+                    step = self.data[at]
+                    at += 1
+                    value += step if flag & same else -step
+                elif not flag & same:
+                    value += self.s16(at)
+                    at += 2
+                values.append(value)
+            coords.append(values)
+        pts = [(x + dx, y + dy, bool(fl & 1)) for x, y, fl in zip(coords[0], coords[1], flags)]
+        out, first = [], 0
+        for e in ends:
+            out.append(pts[first:e + 1])
+            first = e + 1
+        return out
+
+    def width(self, text, size):
+        return sum(self.advances[self.cmap.get(ord(c), 0)] for c in text) * size / self.em
+
+    def word(self, text, x, baseline, size):
+        """Path data of `text` set at `size` pixels from x along the baseline."""
+        k = size / self.em
+        d = []
+        for c in text:
+            gid = self.cmap.get(ord(c), 0)
+            for contour in self.contours(gid):
+                d.append(contour_path(contour, lambda px, py: (x + px * k, baseline - py * k)))
+            x += self.advances[gid] * k
+        return " ".join(d)
+
+
+def contour_path(contour, to):
+    """One TrueType contour (quadratic, with implied on-curve midpoints) as path data."""
+    n = len(contour)
+    start = next((i for i, p in enumerate(contour) if p[2]), None)
+    if start is None:  # all off-curve: begin between the first two
+        a, b = contour[0], contour[1]
+        contour = [((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, True)] + contour[1:] + contour[:1]
+        start, n = 0, len(contour)
+    pts = contour[start:] + contour[:start]
+    sx, sy = to(pts[0][0], pts[0][1])
+    d = [f"M{f(sx)},{f(sy)}"]
+    i = 1
+    while i <= n:
+        p = pts[i % n]
+        if p[2]:
+            px, py = to(p[0], p[1])
+            d.append(f"L{f(px)},{f(py)}")
+            i += 1
+            continue
+        q = pts[(i + 1) % n]
+        end = (q[0], q[1]) if q[2] else ((p[0] + q[0]) / 2, (p[1] + q[1]) / 2)
+        cx, cy = to(p[0], p[1])
+        ex, ey = to(*end)
+        d.append(f"Q{f(cx)},{f(cy)} {f(ex)},{f(ey)}")
+        i += 2 if q[2] else 1
+    return "".join(d) + "Z"
+
+
+_OUTLINES = []
+
+
+def lettering(text, cx, baseline, size, colour=WHITE):
+    """A word in the game's typeface, centred on cx."""
+    if not _OUTLINES:
+        _OUTLINES.append(Outlines(FONT_FILE))
+    font = _OUTLINES[0]
+    x = cx - font.width(text, size) / 2
+    return path(font.word(text, x, baseline, size), colour, stroke=None)
+
+
 # ------------------------------------------------------------- vault doors
 
 def vault_door(side):
     """One half of the vault door that carries a problem's operand. side is
-    'left' or 'right'; the bolts run along the meeting edge."""
+    'left' or 'right'; the bolts run along the meeting edge, and the digit plate
+    keeps clear of the sign plate half at the seam (DOOR_DIGITS)."""
     if side == "left":
         x0, edge, out = -330, 0, -330
     else:
@@ -782,7 +962,7 @@ def vault_door(side):
     # the hinge side
     hx = out + sx * 10
     for y in (-180, 0, 180):
-        body.append(rect(hx - 8 if side == "left" else hx - 8, y - 30, 16, 60, STEEL_DARK, rx=4))
+        body.append(rect(hx - 8, y - 30, 16, 60, STEEL_DARK, rx=4))
     # bolts on the meeting edge
     for y in range(-200, 201, 80):
         body.append(rect(edge - sx * 40 if side == "left" else edge, y - 9, 40, 18, STEEL_LIGHT, rx=4))
@@ -791,27 +971,39 @@ def vault_door(side):
         y = -220 + i * 55
         body += [circle(x0 + 30, y, 4, STEEL, lw=2), circle(x0 + w - 30, y, 4, STEEL, lw=2)]
     # the digit plate behind the operand caption
-    body.append(rect(x0 + 40 if side == "right" else x0 + 40, -95, w - 80, 190, "#1c2434", rx=14, stroke=STEEL_LIGHT))
+    px, py, pw, ph = DOOR_DIGITS[side]
+    body.append(rect(px, py, pw, ph, "#1c2434", rx=14, stroke=STEEL_LIGHT))
     return svg((x0, -250, w, h), body)
 
 
+# Where each half's operand stands: its digit plate, clear of the sign plate,
+# whose half reaches 72 units in from the seam. The scenes set the operand in the
+# plate's inside (banks.json, textBox).
+DOOR_DIGITS = {"left": (-306, -95, 222, 190), "right": (84, -95, 222, 190)}
+
+
 def sign_plate(side, colour, sign):
-    """Half of the pill-shaped plate where the door halves meet. The left half
-    carries the sign as its caption; the right half repeats it, drawn."""
+    """Half of the pill-shaped plate where the door halves meet, with its half of
+    the one sign: the sign stands on the seam, so the halves part through it."""
     if side == "left":
         box = (-72, -46, 72, 92)
-        d = "M0,-44 H-26 A44,44 0 0 0 -26,44 H0 Z"
-        body = [path(d, colour)]
+        rim = "M0,-44 H-26 A44,44 0 0 0 -26,44 H0"
     else:
         box = (0, -46, 72, 92)
-        d = "M0,-44 H26 A44,44 0 0 1 26,44 H0 Z"
-        body = [path(d, colour)] + sign_shapes(sign, 38, 0, 22)
-    return svg(box, body + [path(d, None, stroke=GOLD, lw=LW)])
+        rim = "M0,-44 H26 A44,44 0 0 1 26,44 H0"
+    # no rim along the seam: it would cut the sign in two
+    return svg(box, [path(rim + " Z", colour, stroke=None)] + sign_shapes(sign, 0, 0, 26)
+               + [path(rim, None, stroke=GOLD, lw=LW)])
 
 
-def door_label(colour):
-    return svg((0, 0, 330, 56), [rect(4, 4, 322, 48, colour, rx=10),
-                                 circle(20, 28, 5, STEEL_LIGHT, lw=2), circle(310, 28, 5, STEEL_LIGHT, lw=2)])
+def door_label(side, name, colour):
+    """Half of the name strip across the top of the door: one name centred on the
+    seam, each half drawing its part of the strip and of the word."""
+    seam = 330 if side == "left" else 0
+    strip = rect(4, 4, 340, 48, colour, rx=10) if side == "left" else rect(-14, 4, 340, 48, colour, rx=10)
+    rivet = 20 if side == "left" else 310
+    return svg((0, 0, 330, 56), [strip, circle(rivet, 28, 5, STEEL_LIGHT, lw=2),
+                                 lettering(name, seam, 38, 28)])
 
 
 def door_light(state):
@@ -855,7 +1047,7 @@ def operation_button(op, w, h):
         cx = gap * (i + 1)
         body += [circle(cx, h * 0.2, r * 1.45, shade(colour, -0.3), lw=LW)]
         body += sign_shapes(s, cx, h * 0.2, r)
-    return svg((0, 0, w, h), body)
+    return svg((0, 0, w, h), body, button_plate(w, h, "normal"))
 
 
 # ------------------------------------------------------------- buttons
@@ -876,8 +1068,40 @@ def button_shapes(w, h, colour, state):
     return body
 
 
+def button_plate(w, h, state):
+    """The face of button_shapes inside its ink line: where a caption may stand."""
+    rx = min(14, h / 3.2)
+    lip = 0 if state == "locked" else min(6, h / 8)
+    return (LW, LW, w - 2 * LW, h - lip - 2 * LW, max(0, rx - LW / 2))
+
+
 def button(w, h, colour, state):
-    return svg((0, 0, w, h), button_shapes(w, h, colour, state))
+    return svg((0, 0, w, h), button_shapes(w, h, colour, state), button_plate(w, h, state))
+
+
+def check_mark(cx, cy, r, colour=WHITE):
+    pts = [(cx - r, cy), (cx - r * 0.3, cy + r * 0.7), (cx + r, cy - r * 0.75)]
+    return [line(pts, stroke=INK, lw=r * 0.55 + 2 * LW), line(pts, stroke=colour, lw=r * 0.55)]
+
+
+def go_arrow(cx, cy, r, colour=WHITE):
+    return [poly([(cx - r * 0.6, cy - r), (cx + r, cy), (cx - r * 0.6, cy + r)], colour)]
+
+
+def state_button(w, h, colour, state, mark, cx, cy):
+    """A button that tells its state by a picture, where a word would not fit:
+    a padlock when locked, an arrow when open to play, a tick when chosen."""
+    body = button_shapes(w, h, colour, state)
+    if state == "selected":
+        body.append(rect(6, 6, w - 12, h - min(6, h / 8) - 12, None, rx=8, stroke=WHITE, lw=LW))
+    r = min(w, h) * 0.2
+    if mark == "padlock":
+        body += padlock_shape(cx, cy - r * 0.2, r / 11, "#8a94a6", "#b4bccb", False)
+    elif mark == "arrow":
+        body += go_arrow(cx, cy, r)
+    else:
+        body += check_mark(cx, cy, r)
+    return svg((0, 0, w, h), body)
 
 
 def splash():
@@ -1018,13 +1242,20 @@ def all_art():
     art["map-marker.svg"] = map_marker()
     art["door-left.svg"] = vault_door("left")
     art["door-right.svg"] = vault_door("right")
-    for name, colour, sign in (("add", "#288246", "plus"), ("subtract", "#be6e1e", "minus"),
-                               ("multiply", "#285aaa", "times"), ("divide", "#783c96", "divide")):
-        art[f"sign-plate-left-{name}.svg"] = sign_plate("left", colour, sign)
-        art[f"sign-plate-right-{name}.svg"] = sign_plate("right", colour, sign)
-        art[f"door-label-{name}.svg"] = door_label(colour)
+    for name, title in (("add", "ADDITION"), ("subtract", "SUBTRACTION"),
+                        ("multiply", "MULTIPLICATION"), ("divide", "DIVISION")):
+        (sign,), colour = OPERATIONS[name]
+        for side in ("left", "right"):
+            art[f"sign-plate-{side}-{name}.svg"] = sign_plate(side, colour, sign)
+            art[f"door-label-{side}-{name}.svg"] = door_label(side, title, colour)
     for state in ("off", "right", "wrong"):
         art[f"door-light-{state}.svg"] = door_light(state)
+    for name, colour, state, mark in (("locked", "#2a2a2a", "locked", "padlock"),
+                                      ("open", "#1e5a32", "normal", "arrow"),
+                                      ("selected", "#c8a028", "selected", "tick")):
+        art[f"level-{name}.svg"] = state_button(56, 62, colour, state, mark, 28, 28)
+    art["gear-worn.svg"] = state_button(110, 66, "#288c46", "selected", "tick", 82, 30)
+    art["gear-locked.svg"] = state_button(110, 66, "#3c3c3c", "locked", "padlock", 82, 33)
     for op in OPERATIONS:
         art[f"operation-{op}.svg"] = operation_button(op, 210, 140)
         art[f"training-operation-{op}.svg"] = operation_button(op, 240, 140)

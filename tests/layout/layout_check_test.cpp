@@ -58,7 +58,7 @@ TEST_F(Layout, EveryClassOnEveryFrameSetsItsTextsBetweenWordsAndWithinTheirBoxes
     auto clip = platform.create(name);
     for (int frame = 1; frame <= def.frames; ++frame) {
       clip->gotoAndStop(frame);
-      add(app::textProblems(fonts, *clip));
+      add(app::textProblems(fonts, *clip, AA_ASSET_DIR));
     }
   }
   std::filesystem::remove_all(folder);
@@ -151,7 +151,8 @@ TEST_F(Layout, EveryScreenAtRestKeepsItsTextsInTheirBoxesOnTheStageAndOffOtherCo
     screen.reach(s);
     if (HasFatalFailure()) return;
     s.advance(4);
-    auto problems = app::screenProblems(fonts, *s.platform().root(), s.platform().scenes.stage());
+    auto problems = app::screenProblems(fonts, *s.platform().root(), s.platform().scenes.stage(),
+                                         AA_ASSET_DIR);
     // AA_LAYOUT_SHOTS names a folder for a picture of each screen, as judged.
     if (const char* shots = std::getenv("AA_LAYOUT_SHOTS")) {
       app::Snapshot shot(1280, 720, AA_ASSET_DIR);

@@ -1,0 +1,247 @@
+// What a child reads on the vault door and the lock panel, judged by the drawing:
+// a closed door shows its sign and its operation's name once, across the seam;
+// every operand stands wholly inside its half, clear of the sign plate and of the
+// other parts of the half, at any window size; an opened lock looks open and a
+// lock not yet opened looks closed.
+
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/LayoutCheck.h"
+#include "app/Snapshot.h"
+#include "platform/Platform.h"
+#include "tests/helpers/MissionPlaySteps.h"
+#include "tests/helpers/Scenario.h"
+
+namespace {
+
+using namespace testing_support;
+
+const char* const kSigns[] = {"Add", "Minus", "Multiply", "Divide"};
+
+class DoorDrawing : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    IMG_Init(IMG_INIT_PNG);
+  }
+  DoorDrawing() : folder_(std::filesystem::temp_directory_path() / "aa-door-drawing") {
+    platform::PlatformOptions options;
+    options.assetFolder = AA_ASSET_DIR;
+    options.dataFolder = folder_;
+    platform_ = std::make_unique<platform::Platform>(options);
+    platform::ClassDef holder;
+    holder.name = "DoorHolder";
+    platform_->scenes.define(holder);
+  }
+  ~DoorDrawing() override { std::filesystem::remove_all(folder_); }
+
+  // A closed door of two halves meeting at (640, 360), its four sign and
+  // background clips at `sign`.
+  platform::ClipPtr closedDoor(const std::string& sign) {
+    auto door = platform_->create("DoorHolder");
+    door->x = 640;
+    door->y = 360;
+    for (const char* half : {"BankLeftDoor", "BankRightDoor"}) {
+      auto clip = door->addChild(platform_->create(half));
+      for (const auto& part : clip->children())
+        if (part->hasLabel(sign)) part->gotoAndStop(sign);
+    }
+    return door;
+  }
+
+  std::filesystem::path folder_;
+  std::unique_ptr<platform::Platform> platform_;
+  app::FontShelf fonts_;
+};
+
+bool white(platform::Color c) { return c.r > 230 && c.g > 230 && c.b > 230; }
+
+// The white shapes inside a rectangle of the shot, counted as 8-connected groups.
+int whiteShapes(const app::Snapshot& shot, int x0, int y0, int w, int h) {
+  std::vector<char> seen(static_cast<std::size_t>(w * h), 0);
+  int shapes = 0;
+  for (int start = 0; start < w * h; ++start) {
+    if (seen[static_cast<std::size_t>(start)] ||
+        !white(shot.pixel(x0 + start % w, y0 + start / w)))
+      continue;
+    ++shapes;
+    std::vector<int> todo{start};
+    seen[static_cast<std::size_t>(start)] = 1;
+    while (!todo.empty()) {
+      int at = todo.back();
+      todo.pop_back();
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          int x = at % w + dx, y = at / w + dy;
+          if (x < 0 || y < 0 || x >= w || y >= h) continue;
+          auto i = static_cast<std::size_t>(y * w + x);
+          if (seen[i] || !white(shot.pixel(x0 + x, y0 + y))) continue;
+          seen[i] = 1;
+          todo.push_back(y * w + x);
+        }
+    }
+  }
+  return shapes;
+}
+
+bool whiteInColumn(const app::Snapshot& shot, int x, int y0, int h) {
+  for (int y = y0; y < y0 + h; ++y)
+    if (white(shot.pixel(x, y))) return true;
+  return false;
+}
+
+TEST_F(DoorDrawing, AClosedDoorShowsOneSignAndOneNameThatPartAtTheSeam) {
+  struct Case {
+    const char* sign;
+    int shapes;  // a divide sign is a bar and two dots
+  };
+  for (Case c : {Case{"Add", 1}, Case{"Minus", 1}, Case{"Multiply", 1}, Case{"Divide", 3}}) {
+    SCOPED_TRACE(c.sign);
+    app::Snapshot shot(1280, 720, AA_ASSET_DIR);
+    ASSERT_TRUE(shot.ok());
+    shot.drawStage(*closedDoor(c.sign), platform_->scenes.stage());
+    // The sign plate: 72 units each side of the seam at x 640, 46 above and below.
+    EXPECT_EQ(whiteShapes(shot, 640 - 72, 360 - 46, 144, 92), c.shapes);
+    // Each half holds its part of the sign, up to the seam.
+    EXPECT_TRUE(whiteInColumn(shot, 639, 360 - 46, 92));
+    EXPECT_TRUE(whiteInColumn(shot, 640, 360 - 46, 92));
+    // The name strip along the top: one word centred on the seam, its letters
+    // never further apart than the gap between two letters.
+    int first = -1, last = -1, widestGap = 0, gap = 0;
+    for (int x = 640 - 330; x < 640 + 330; ++x) {
+      if (!whiteInColumn(shot, x, 360 - 250, 56)) {
+        ++gap;
+        continue;
+      }
+      if (first >= 0) widestGap = std::max(widestGap, gap);
+      if (first < 0) first = x;
+      last = x;
+      gap = 0;
+    }
+    ASSERT_GE(first, 0) << "no name on the door";
+    EXPECT_LT(widestGap, 16) << "the name is written more than once";
+    EXPECT_NEAR((first + last) / 2.0, 640, 12) << "the name does not stand across the seam";
+  }
+}
+
+std::string describe(const platform::Rect& r) {
+  std::ostringstream out;
+  out << '[' << std::lround(r.x) << ' ' << std::lround(r.y) << ' ' << std::lround(r.w) << ' '
+      << std::lround(r.h) << ']';
+  return out.str();
+}
+
+bool inside(const platform::Rect& in, const platform::Rect& out) {
+  constexpr double slack = 0.5;
+  return in.x >= out.x - slack && in.y >= out.y - slack && in.x + in.w <= out.x + out.w + slack &&
+         in.y + in.h <= out.y + out.h + slack;
+}
+
+bool overlap(const platform::Rect& a, const platform::Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+TEST_F(DoorDrawing, EveryOperandOfBothHalvesStandsInsideItsHalfAndClearOfItsOtherParts) {
+  // Window sizes over the stage's 1280 x 720: its own, smaller, larger, and
+  // stretched either way (the stage fills a window of any shape).
+  struct Scale {
+    double sx, sy;
+  };
+  const Scale scales[] = {{1, 1}, {0.625, 0.625}, {1.5, 1.5}, {1.5, 1}, {1, 1.5}, {0.4, 0.9}};
+  std::vector<std::string> problems;
+  for (const char* sign : kSigns) {
+    auto door = closedDoor(sign);
+    for (const auto& half : door->children()) {
+      const auto& def = *platform_->scenes.find(half->className());
+      for (const auto& [label, frame] : def.labels) {
+        half->gotoAndStop(frame);
+        for (Scale scale : scales) {
+          app::Transform base{0, 0, scale.sx, scale.sy, 1};
+          auto looks = app::drawnLooks(fonts_, *half, base.then(*door));
+          const app::DrawnLook* number = nullptr;
+          for (const auto& d : looks)
+            if (d.clip == half.get()) number = &d;
+          std::string where = std::string(sign) + " " + label + " at " +
+                              std::to_string(scale.sx) + "x" + std::to_string(scale.sy);
+          if (!number || number->text.empty() || !number->box) {
+            problems.push_back(where + ": no number shown");
+            continue;
+          }
+          if (!inside(number->ink, *number->box))
+            problems.push_back(where + ": " + describe(number->ink) + " leaves its half " +
+                               describe(*number->box));
+          for (const auto& part : looks)
+            if (part.clip != half.get() && part.box && overlap(number->ink, *part.box))
+              problems.push_back(where + ": " + describe(number->ink) + " runs under " +
+                                 part.path + " " + describe(*part.box));
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(problems.empty()) << problems.size() << " problems, the first: " << problems.front();
+}
+
+// ---- the locks ----
+
+TEST_F(DoorDrawing, TheOpenedLockPictureKeepsItsShackleInsideItsEdges) {
+  std::string file = std::string(AA_ASSET_DIR) + "/art/lock.svg";
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  ASSERT_NE(rw, nullptr);
+  SDL_Surface* drawn = IMG_LoadSizedSVG_RW(rw, 176, 176);
+  SDL_RWclose(rw);
+  ASSERT_NE(drawn, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(drawn);
+  ASSERT_NE(rgba, nullptr);
+  int cut = 0;
+  auto alphaAt = [&](int x, int y) {
+    return static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+  };
+  for (int i = 0; i < 176; ++i)
+    for (auto [x, y] : {std::pair{i, 0}, std::pair{i, 175}, std::pair{0, i}, std::pair{175, i}})
+      if (alphaAt(x, y) > 0) ++cut;
+  SDL_FreeSurface(rgba);
+  EXPECT_EQ(cut, 0) << "pixels drawn on the picture's edge";
+}
+
+double lightness(platform::Color c) { return (c.r + c.g + c.b) / 3.0; }
+
+TEST_F(DoorDrawing, ALockReadsClosedUntilItOpensAndOpenOnceItHas) {
+  Scenario s;
+  loadPlayer(s);
+  toCountdown(s, "Addition", 1);
+  if (HasFatalFailure()) return;
+  answerRight(s);
+  s.advance(1);
+  auto opened = s.platform().root()->child("Lock1");
+  auto closed = s.platform().root()->child("Lock2");
+  ASSERT_TRUE(opened && closed);
+  ASSERT_DOUBLE_EQ(opened->alpha, 1);
+  ASSERT_NEAR(closed->alpha, 0.35, 1e-9);
+  app::Snapshot shot(1280, 720, AA_ASSET_DIR);
+  shot.drawStage(*s.platform().root(), s.platform().scenes.stage());
+  // Just above the body, where the left leg of a closed shackle enters it: an
+  // opened lock shows its lit disc there, a closed one its pale shackle.
+  auto legPoint = [&](const platform::ClipPtr& lock) {
+    return shot.pixel(static_cast<int>(std::floor(lock->x - 7.2)),
+                      static_cast<int>(std::floor(lock->y - 1.6)));
+  };
+  platform::Color disc{0x1d, 0x4a, 0x30, 255};
+  platform::Color open = legPoint(opened);
+  EXPECT_NEAR(open.r, disc.r, 16);
+  EXPECT_NEAR(open.g, disc.g, 16);
+  EXPECT_NEAR(open.b, disc.b, 16);
+  EXPECT_GT(lightness(legPoint(closed)), lightness(disc) + 80)
+      << "a lock not yet opened shows no closed shackle";
+}
+
+}  // namespace
