@@ -17,6 +17,7 @@
 #include "app/AssetFolder.h"
 #include "app/DesktopWindow.h"
 #include "app/TextLayout.h"
+#include "app/WindowSize.h"
 #include "platform/Platform.h"
 #include "shell/GameRoot.h"
 
@@ -130,8 +131,11 @@ int main(int, char**) {
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
     std::cerr << "No PNG pictures: " << IMG_GetError() << '\n';
 
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+  app::WindowSize size = app::openingSize(usable.w, usable.h, kWindowWidth, kWindowHeight);
   SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        kWindowWidth, kWindowHeight, SDL_WINDOW_RESIZABLE);
+                                        size.w, size.h, SDL_WINDOW_RESIZABLE);
   // No typing in this game: no text input, no input-method window.
   SDL_StopTextInput();
   // After the window: opening a sound device can take longer than the window does.
