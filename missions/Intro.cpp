@@ -41,8 +41,10 @@ void GameRoot::GameIsOn() {
   removePlaced(IntroFace);
   removePlaced(MyGrid);
   collectGarbage();
-  // The game music plays on into mission play.
-  play();
+  // The game music plays on into mission play. Mission play is entered now, not
+  // at the next tick: a paint in between would show the bare stage, the intro's
+  // clips gone and play's not yet placed.
+  gotoAndPlay(currentFrame() + 1);
 }
 
 void GameRoot::initIntroScreen() {
