@@ -33,6 +33,7 @@ STEEL, STEEL_DARK, STEEL_LIGHT = "#8a9ab4", "#56657f", "#c4d0e4"
 SKIN, SKIN_DARK, HAIR = "#f1c7a0", "#d59f76", "#3b2a22"
 SCREEN = "#062414"
 LW = 3  # the one line weight, in stage pixels
+SMALL_LW = 1.2  # the same line in the small gear pictures, thinner as they are small
 
 # ------------------------------------------------------------ primitives
 
@@ -181,9 +182,9 @@ BADGES = ["star", "circle", "shield", "diamond", "bolt", "heart", "moon", "trian
 UNIFORMS = [
     ("#34465e", GOLD, 0), ("#9a6430", "#f7e3b0", 1), ("#1f8aa0", WHITE, 2),
     ("#7040b0", GOLD, 3), ("#2f9a50", "#d8f7a8", 4), ("#c03636", GOLD, 0),
-    ("#5c6678", "#9fe0ff", 1), ("#2e3aa8", "#ffd060", 2), ("#c9a227", INK, 3),
-    ("#5fb0f0", "#1d3160", 4), ("#b83a8a", "#ffd0f0", 2), ("#9ad040", "#2a4780", 1),
-    ("#d07a30", "#fff0c0", 3), ("#22252c", "#e8443a", 4), ("#d8dee8", "#2a4780", 0),
+    ("#8c98aa", "#2a4780", 1), ("#3458d8", "#ffd060", 2), ("#ecd44a", INK, 3),
+    ("#7cc8f8", "#1d3160", 4), ("#b83a8a", "#ffd0f0", 2), ("#9ad040", "#2a4780", 1),
+    ("#d07a30", "#fff0c0", 3), ("#1a1c22", "#e8443a", 1), ("#d8dee8", "#2a4780", 0),
 ]
 
 
@@ -209,7 +210,30 @@ def agent_head(lw=LW):
     ]
 
 
-def agent_uniform(n, lw=LW, cheer=True):
+def arm_stripe(side, colour, lw, y=50):
+    """A stripe round a hanging arm (side -1 left, 1 right), inside its outline:
+    the arm runs from x 84..64 at the shoulder to 76..60 at the cuff."""
+    def edges(yy):
+        outer = 84 - 8 * (yy - 18) / 60
+        inner = 64 - 4 * (yy - 28) / 50
+        return outer - lw / 2, inner + lw / 2
+    (o0, i0), (o1, i1) = edges(y - lw), edges(y + lw)
+    return poly([(side * o0, y - lw), (side * i0, y - lw), (side * i1, y + lw), (side * o1, y + lw)],
+                colour, stroke=None)
+
+
+def band_across(a, b, t, half, lw, colour):
+    """A band of width 2 lw across a thick stroke from a to b, at t along it."""
+    (ax, ay), (bx, by) = a, b
+    length = math.hypot(bx - ax, by - ay)
+    dx, dy = (bx - ax) / length, (by - ay) / length
+    cx, cy = ax + (bx - ax) * t, ay + (by - ay) * t
+    px, py = -dy * half, dx * half
+    return poly([(cx + px - dx * lw, cy + py - dy * lw), (cx - px - dx * lw, cy - py - dy * lw),
+                 (cx - px + dx * lw, cy - py + dy * lw), (cx + px + dx * lw, cy + py + dy * lw)], colour, stroke=None)
+
+
+def agent_uniform(n, lw=LW, cheer=True, badge_r=13):
     """The uniform over the agent's body, from the shoulders (y -18) to the hips (y 128)."""
     colour, trim, pattern, mark = uniform_of(n)
     dark = shade(colour, -0.35)
@@ -219,7 +243,7 @@ def agent_uniform(n, lw=LW, cheer=True):
     body += [path("M-52,-12 L-84,18 L-76,78 L-60,78 L-64,28 L-46,12 Z", colour, lw=lw),
              circle(-68, 86, 11, SKIN, lw=lw)]
     if pattern == 3:
-        body += [line([(-80, 50), (-63, 50)], stroke=trim, lw=lw * 2)]
+        body += [arm_stripe(-1, trim, lw)]
     # trousers
     body += [path("M-50,96 L-52,126 L52,126 L50,96 Z", dark, lw=lw)]
     # jacket
@@ -241,13 +265,13 @@ def agent_uniform(n, lw=LW, cheer=True):
     # belt
     body += [rect(-57, 86, 114, 12, INK, lw=lw), rect(-8, 86, 16, 12, GOLD, lw=lw)]
     # badge on the chest
-    body += [badge(mark, -32, 48, 13, trim if trim != INK else GOLD, lw=lw, back=colour)]
+    body += [badge(mark, -32, 36 + badge_r, badge_r, trim if trim != INK else GOLD, lw=lw, back=colour)]
     # right arm: a thumbs-up for the win, or hanging down
     if cheer:
         arm = [(56, -6), (84, 40), (88, 6)]
         body += [line(arm, stroke=INK, lw=22 + 2 * lw), line(arm, stroke=colour, lw=22)]
         if pattern == 3:
-            body += [line([(74, 22), (88, 16)], stroke=trim, lw=lw * 2)]
+            body += [band_across((56, -6), (84, 40), 0.55, 11 - lw / 2, lw, trim)]
         # an open hand, waving
         for i, x in enumerate((78, 83.5, 89, 94.5)):
             body.append(rect(x - 2.5, -18 + abs(i - 1.5) * 2, 5, 15, SKIN, rx=2.5, lw=lw * 0.8))
@@ -257,7 +281,7 @@ def agent_uniform(n, lw=LW, cheer=True):
         body += [path("M52,-12 L84,18 L76,78 L60,78 L64,28 L46,12 Z", colour, lw=lw),
                  circle(68, 86, 11, SKIN, lw=lw)]
         if pattern == 3:
-            body += [line([(80, 50), (63, 50)], stroke=trim, lw=lw * 2)]
+            body += [arm_stripe(1, trim, lw)]
     return body
 
 
@@ -613,7 +637,7 @@ def id_card(n):
     """The agent's file card on the mission terminal, in uniform n."""
     s = 0.38
     body = [rect(1.5, 1.5, 117, 157, "#e8f0ff", rx=8), rect(8, 8, 104, 118, "#2a4780", rx=4),
-            group(agent_head(LW / s) + agent_uniform(n, LW / s, cheer=False) + agent_mouth(3, LW / s),
+            group(agent_head(1.5 / s) + agent_uniform(n, 1.5 / s, cheer=False) + agent_mouth(3, 1.5 / s),
                   f"translate(60,68) scale({f(s)})"),
             rect(14, 134, 60, 6, NIGHT[2], stroke=None), rect(14, 146, 40, 6, NIGHT[3], stroke=None),
             badge(BADGES[n - 1], 98, 144, 9, uniform_of(n)[1] if uniform_of(n)[1] != INK else GOLD, lw=2)]
@@ -628,8 +652,9 @@ def sleeve(n):
             line([(-78, 13), (78, 13)], stroke=colour if trim != INK else INK, lw=LW)]
     if pattern in (1, 3):
         for y in (60, 78):
-            half = 76 + 16 * (y - 4) / 236 - 2
-            body.append(line([(-half, y), (half, y)], stroke=trim, lw=LW * 3))
+            top, bottom = y - LW * 1.5, y + LW * 1.5
+            edge = [76 + 14 * (v - 4) / 216 - LW / 2 for v in (top, bottom)]
+            body.append(poly([(-edge[0], top), (edge[0], top), (edge[1], bottom), (-edge[1], bottom)], trim, stroke=None))
     if pattern == 2:
         body += [line([(40, 30), (44, 236)], stroke=trim, lw=LW)]
     if pattern == 4:
@@ -640,8 +665,11 @@ def sleeve(n):
 
 
 def agent_bust(n, cx, cy, s):
-    """The agent from the hair to the belt, for the small gear pictures."""
-    return [group(agent_head(LW / s) + agent_uniform(n, LW / s, cheer=False), f"translate({f(cx)},{f(cy)}) scale({f(s)})")]
+    """The agent from the hair to the belt, for the small gear pictures: a line
+    that shrinks with the figure, and a badge big enough to read at tile size."""
+    lw = SMALL_LW / s
+    return [group(agent_head(lw) + agent_uniform(n, lw, cheer=False, badge_r=20),
+                  f"translate({f(cx)},{f(cy)}) scale({f(s)})")]
 
 
 def gear_tile(picture, w=110, h=66):
@@ -991,9 +1019,9 @@ def all_art():
         art[f"agent-card-{nn}.svg"] = id_card(n)
         art[f"sleeve-uniform-{nn}.svg"] = sleeve(n)
         art[f"keypad-watch-{nn}.svg"] = keypad_watch(n)
-        art[f"watch-{nn}.svg"] = gear_tile(watch_icon(n, 27, 33, 0.9))
+        art[f"watch-{nn}.svg"] = gear_tile(watch_icon(n, 27, 33, 0.9, SMALL_LW * 1.5))
         art[f"uniform-{nn}.svg"] = gear_tile(agent_bust(n, 27, 36, 0.24))
-        art[f"worn-watch-{nn}.svg"] = gear_tile(watch_icon(n, 100, 28, 0.85), 200, 56)
+        art[f"worn-watch-{nn}.svg"] = gear_tile(watch_icon(n, 100, 28, 0.85, SMALL_LW * 1.5), 200, 56)
         art[f"worn-uniform-{nn}.svg"] = gear_tile(agent_bust(n, 100, 33, 0.24), 200, 56)
         art[f"mission-chip-{nn}.svg"] = mission_chip(n)
         art[f"exit-scene-{nn}.svg"] = exit_scene(n)
