@@ -611,25 +611,65 @@ def lock_path(frame, layout):
     return svg((x0, y0, w, h), body)
 
 
+# The intro's eyes stop 414 units apart, the left one 30 lower: mission
+# control's head is drawn upright round the middle of its eyes and then tilted
+# to meet them. FACE_PIVOT is that middle, in the face's own units.
+FACE_PIVOT = (0, 35)
+FACE_TILT = math.degrees(math.atan2(-30, 414))
+FACE_BOX = (-340, -212, 680, 352)
+GREY_HAIR, GREY_HAIR_DARK = "#d4d9e2", "#9aa3b2"
+
+
 def intro_face():
-    """Mission control, leaning close in the dark: a brow, a nose, a moustache;
-    the eyes are clips of their own."""
-    return svg((-280, -150, 560, 280), [
-        rect(-278.5, -148.5, 557, 277, "#1b2733", rx=18, stroke="#5a7a99"),
-        path("M-250,130 C-270,-40 -180,-140 0,-140 C180,-140 270,-40 250,130 Z", "#3a4a60"),
-        path("M-250,-20 C-200,-110 200,-110 250,-20 C230,-100 150,-140 0,-140 C-150,-140 -230,-100 -250,-20 Z", "#1c2434"),
-        path("M-250,20 Q-195,-20 -140,22", None, stroke=INK, lw=LW * 3),
-        path("M250,0 Q195,-40 140,2", None, stroke=INK, lw=LW * 3),
-        ellipse(-192, 60, 48, 28, "#141c2a", stroke=None), ellipse(190, 32, 48, 28, "#141c2a", stroke=None),
-        path("M0,-20 C-16,30 -36,70 -10,86 L10,86 C36,70 16,30 0,-20 Z", "#4a5c74"),
-        path("M-110,128 C-80,90 -20,96 0,110 C20,96 80,90 110,128 Z", HAIR),
+    """Mission control on the screen, leaning close: a friendly grey-haired chief
+    with a headset and a big moustache, in the agent's style; the eyes are clips
+    of their own, drawn over the empty sockets."""
+    x, y, w, h = FACE_BOX
+    head = [
+        # headset band over the hair, ear cups, and the microphone on its arm
+        ellipse(-268, 4, 26, 44, SKIN), ellipse(268, 4, 26, 44, SKIN),
+        ellipse(0, -56, 272, 148, SKIN),
+        path("M-266,-40 C-286,-190 -150,-226 0,-226 C150,-226 286,-190 266,-40 "
+             "C250,-92 226,-118 182,-126 C124,-150 66,-128 0,-140 C-66,-128 -124,-150 -182,-126 "
+             "C-226,-118 -250,-92 -266,-40 Z", GREY_HAIR),
+        path("M-120,-160 C-70,-190 60,-196 130,-168", None, stroke=GREY_HAIR_DARK, lw=LW),
+        path("M-284,-10 C-284,-244 284,-244 284,-10", None, stroke=INK, lw=LW * 5),
+        path("M-284,-10 C-284,-244 284,-244 284,-10", None, stroke=STEEL_DARK, lw=LW * 3),
+        rect(-302, -34, 36, 70, STEEL_DARK, rx=14), rect(266, -34, 36, 70, STEEL_DARK, rx=14),
+        path("M-286,26 C-280,70 -230,86 -172,84", None, stroke=INK, lw=LW * 3),
+        path("M-286,26 C-280,70 -230,86 -172,84", None, stroke=STEEL, lw=LW),
+        # eyebrows, raised kindly; cheeks; sockets for the eye clips
+        path("M-262,-52 C-240,-84 -180,-92 -150,-66 C-190,-72 -230,-66 -262,-52 Z", GREY_HAIR_DARK),
+        path("M262,-52 C240,-84 180,-92 150,-66 C190,-72 230,-66 262,-52 Z", GREY_HAIR_DARK),
+        ellipse(-150, 44, 40, 24, "#f0a090", stroke=None, extra=' opacity="0.55"'),
+        ellipse(150, 44, 40, 24, "#f0a090", stroke=None, extra=' opacity="0.55"'),
+        ellipse(-207, 0, 44, 28, SKIN_DARK, stroke=None), ellipse(207, 0, 44, 28, SKIN_DARK, stroke=None),
+        # the smile under the moustache, the moustache, the nose
+        path("M-44,80 Q0,104 44,80", None, stroke=INK, lw=LW),
+        path("M0,34 C-40,22 -110,24 -150,50 C-170,62 -188,54 -194,34 C-184,84 -120,96 -70,84 "
+             "C-40,78 -14,70 0,64 C14,70 40,78 70,84 C120,96 184,84 194,34 C188,54 170,62 150,50 "
+             "C110,24 40,22 0,34 Z", GREY_HAIR),
+        ellipse(0, 22, 40, 32, SKIN_DARK),
+        ellipse(-12, 12, 12, 8, "#f6dcc4", stroke=None),
+        # the microphone in front of the cheek
+        circle(-170, 84, 12, INK, stroke=None),
+    ]
+    px, py = FACE_PIVOT
+    return svg(FACE_BOX, [
+        rect(x + 1.5, y + 1.5, w - 3, h - 3, "#1b2733", rx=18, stroke="#5a7a99"),
+        rect(x + 12, y + 12, w - 24, h - 24, "#22364a", rx=12, stroke=None),
+        group(head, f"translate({f(px)},{f(py)}) rotate({f(FACE_TILT)})"),
     ])
 
 
+EYE_BOX = (-40, -24, 80, 48)
+
+
 def intro_eye():
-    return svg((-30, -18, 60, 36), [
-        path("M-28,0 Q0,-22 28,0 Q0,22 -28,0 Z", WHITE),
-        circle(0, 0, 10, "#2f78c8", lw=2), circle(0, 0, 5, INK, stroke=None), circle(-3, -3, 2, WHITE, stroke=None),
+    """One of mission control's eyes, in the agent's line."""
+    return svg(EYE_BOX, [
+        ellipse(0, 0, 36, 21, WHITE),
+        circle(4, 2, 15, "#2f78c8", lw=2), circle(4, 2, 7, INK, stroke=None), circle(0, -3, 3.5, WHITE, stroke=None),
     ])
 
 
