@@ -384,14 +384,18 @@ SKIES = ["#132040", "#1d3160", "#241a48", "#0f2a3a", "#2a1e3a"]
 GROUNDS = ["#1f3a2a", "#2a2a3a", "#3a2e22", "#1a3040", "#2e3a46"]
 
 
-def night_sky(w, h, n, rnd):
+def night_sky(w, h, n, rnd, moon_x=None):
+    """A night sky; the moon stands at moon_x (a share of the width) or, by
+    default, somewhere right of the left third, clear of what the scenes put
+    in the top left corner."""
     body = [rect(0, 0, w, h, SKIES[n % 5], stroke=None)]
     for _ in range(18):
         body.append(circle(rnd.uniform(8, w - 8), rnd.uniform(8, h * 0.5), rnd.choice([1.5, 2, 2.5]), PALE, stroke=None))
-    mx = w * (0.15 + 0.7 * ((n * 37) % 10) / 10)
-    body.append(circle(mx, h * 0.18, h * 0.07, GOLD_LIGHT, lw=LW))
+    mx = w * (moon_x if moon_x is not None else 0.45 + 0.4 * ((n * 37) % 10) / 10)
+    my = h * 0.14
+    body.append(circle(mx, my, h * 0.07, GOLD_LIGHT, lw=LW))
     if n % 2:
-        body.append(circle(mx + h * 0.035, h * 0.18 - h * 0.02, h * 0.06, SKIES[n % 5], stroke=None))
+        body.append(circle(mx + h * 0.035, my - h * 0.02, h * 0.06, SKIES[n % 5], stroke=None))
     return body
 
 
@@ -416,7 +420,8 @@ def exit_scene(n):
     w, h = 660, 500
     rnd = random.Random(1000 + n)
     kind, block = (n - 1) % 5, (n - 1) // 5
-    body = night_sky(w, h, kind + 2 * block, rnd)
+    # the helicopter hovers in the middle of the sky: its moon stands far right
+    body = night_sky(w, h, kind + 2 * block, rnd, 0.94 if kind == 1 else None)
     body += skyline(w, h * 0.62, rnd, [NIGHT[1], "#2a2458", "#14343a"][block])
     ground = GROUNDS[(kind + 2 * block) % 5]
     vehicle = ["#2f9a50", "#2f78c8", RED][block]
@@ -439,7 +444,7 @@ def exit_scene(n):
                  rect(w * 0.42, h * 0.33, w * 0.16, h * 0.29, [GREEN_LIGHT, GOLD_LIGHT, "#9ad8ff"][block]),
                  poly([(w * 0.42, h * 0.33), (w * 0.50, h * 0.36), (w * 0.50, h * 0.62), (w * 0.42, h * 0.62)], path_colour),
                  rect(w * 0.44, h * 0.24, w * 0.12, h * 0.05, GREEN, rx=4),
-                 poly([(w * 0.47, h * 0.265), (w * 0.52, h * 0.245), (w * 0.52, h * 0.285)], WHITE, stroke=None)]
+                 poly([(w * 0.53, h * 0.265), (w * 0.48, h * 0.245), (w * 0.48, h * 0.285)], WHITE, stroke=None)]
     elif kind == 1:  # helicopter over the roofs
         cx, cy = w * 0.62, h * 0.26
         body += [rect(cx - 150, cy - 52, 300, 8, STEEL_LIGHT, rx=4), rect(cx - 4, cy - 46, 8, 16, INK, stroke=None),
@@ -480,6 +485,9 @@ def exit_scene(n):
 
 
 TREASURES = ["gem", "case", "key", "disk", "crown"]
+# How far each treasure reaches below its centre, at scale 1, so it can stand on
+# something.
+TREASURE_FOOT = {"gem": 38, "case": 36, "key": 22, "disk": 38, "crown": 24}
 ROOMS = [("#1d3160", GREEN), ("#3a2458", GOLD), ("#4a1c24", RED)]
 
 
@@ -522,10 +530,12 @@ def win_scene(n):
         body.append(poly([(w / 2, h * 0.45), (w / 2 + 400 * math.cos(a), h * 0.45 + 400 * math.sin(a)),
                           (w / 2 + 400 * math.cos(a + 0.22), h * 0.45 + 400 * math.sin(a + 0.22))],
                          shade(room, 0.18), stroke=None))
+    stand, s = h * 0.66, 1.05
+    cy = stand - LW / 2 - TREASURE_FOOT[kind] * s
     body += [rect(-4, h * 0.76, w + 8, h * 0.3, shade(room, -0.4)),
-             ellipse(w / 2, h * 0.45, 80, 80, glow, stroke=None, extra=' opacity="0.35"'),
-             rect(w / 2 - 60, h * 0.66, 120, 24, STEEL_LIGHT), rect(w / 2 - 42, h * 0.74, 84, 50, STEEL)]
-    body += treasure(kind, w / 2, h * 0.44, 1.05)
+             ellipse(w / 2, cy, 80, 80, glow, stroke=None, extra=' opacity="0.35"'),
+             rect(w / 2 - 60, stand, 120, 24, STEEL_LIGHT), rect(w / 2 - 42, h * 0.74, 84, 50, STEEL)]
+    body += treasure(kind, w / 2, cy, s)
     for sx, sy in ((w * 0.2, h * 0.25), (w * 0.8, h * 0.2), (w * 0.85, h * 0.55), (w * 0.14, h * 0.6)):
         body.append(poly(star_points(sx, sy, 14, 4, 0.35), GOLD_LIGHT, stroke=None))
     body.append(rect(1.5, 1.5, w - 3, h - 3, None, stroke=glow))
@@ -541,8 +551,10 @@ def target_photo(n):
     body = [rect(0, 0, w, h, WHITE, stroke=None), rect(10, 10, w - 20, h - 20, shade(room, 0.1)),
             rect(10, h * 0.7, w - 20, h * 0.3 - 10, shade(room, -0.35))]
     body += treasure(kind, w / 2, h * 0.5, 0.8)
-    body += [ellipse(w / 2, h * 0.5, 70, 50, None, stroke=RED, lw=LW * 1.5),
-             rect(16, 16, 20, 20, None, stroke=WHITE), rect(w - 36, h - 36, 20, 20, None, stroke=WHITE)]
+    body += [ellipse(w / 2, h * 0.5, 70, 50, None, stroke=RED, lw=LW * 1.5)]
+    for cx, cy, sx, sy in ((18, 18, 1, 1), (w - 18, 18, -1, 1), (18, h - 18, 1, -1), (w - 18, h - 18, -1, -1)):
+        # the camera's viewfinder corners
+        body.append(line([(cx, cy + sy * 18), (cx, cy), (cx + sx * 18, cy)], stroke=WHITE, lw=LW))
     for i in range((n - 1) // 5 + 1):  # the block's stars of difficulty
         body.append(poly(star_points(w - 30 - i * 24, 28, 10), GOLD))
     return svg((0, 0, w, h), body)
@@ -716,6 +728,10 @@ def gear_tile(picture, w=110, h=66):
     return svg((0, 0, w, h), picture)
 
 
+# The win screen's scene, report and unlock words, left, top, right, bottom.
+WIN_PANEL = (390, 150, 890, 615)
+
+
 def explosion(frame, total, win):
     """A burst of rays and sparks; win bursts are gold and green, a failure
     red and orange. frame 1..total grows and then thins out."""
@@ -738,6 +754,8 @@ def explosion(frame, total, win):
         d = rnd.uniform(0.3, 1.0) * 620 * grow
         x, y = cx + d * math.cos(a), cy + d * math.sin(a) * 0.8 + 120 * t * t
         c = colours[i % 4]
+        if win and WIN_PANEL[0] < x < WIN_PANEL[2] and WIN_PANEL[1] < y < WIN_PANEL[3]:
+            continue  # no confetti over the scene and the words of the win
         if win:
             body.append(rect(x - 7, y - 4, 14, 8, c, stroke=INK, lw=2,
                              extra=f' transform="rotate({f(rnd.uniform(0, 180) + frame * 9)} {f(x)} {f(y)})"'))
@@ -759,9 +777,18 @@ def fail_explosion():
     body.append(poly(star_points(cx, cy, 300, 12, 0.6), "#7a1c14", stroke=None))
     body.append(poly(star_points(cx, cy, 200, 12, 0.55), "#a03018", stroke=None))
     rnd = random.Random(3)
-    for _ in range(24):
+    for i in range(24):
+        # shards of the door flying out from the blast, each with a streak behind it
         x, y = rnd.uniform(40, w - 40), rnd.uniform(40, h - 40)
-        body.append(poly(regular(x, y, rnd.uniform(8, 18), 5, rnd.uniform(0, 90)), "#3a0e0a", stroke=INK, lw=LW))
+        r = rnd.uniform(9, 18)
+        a = math.atan2(y - cy, x - cx)
+        back = (x - 3.2 * r * math.cos(a), y - 3.2 * r * math.sin(a))
+        body.append(line([back, (x, y)], stroke="#ff8a30", lw=LW, extra=' opacity="0.55"'))
+        turn = rnd.uniform(0, 360)
+        pts = [(x + r * math.cos(math.radians(turn + k)), y + r * math.sin(math.radians(turn + k)) * 0.7)
+               for k in (0, 110, 200, 290)]
+        body.append(poly(pts, [STEEL, GOLD, "#ff8a30"][i % 3]))
+        body.append(poly([pts[0], pts[1], (x, y)], WHITE, stroke=None, extra=' opacity="0.35"'))
     return svg((0, 0, w, h), body)
 
 
@@ -953,11 +980,12 @@ def splash():
     the title itself is the caption over it."""
     w, h = 1280, 720
     rnd = random.Random(5)
-    body = night_sky(w, h, 3, rnd)
+    body = night_sky(w, h, 3, rnd, 0.2)
     body += [poly([(200, 720), (560, -10), (700, -10)], GOLD_LIGHT, stroke=None, extra=' opacity="0.18"'),
              poly([(1080, 720), (720, -10), (860, -10)], "#4ad0ff", stroke=None, extra=' opacity="0.14"')]
-    body += skyline(w, 720, rnd, NIGHT[1])
-    body += [circle(640, 200, 70, GOLD), poly(star_points(640, 200, 50), GOLD_LIGHT)]
+    # the city stays low, so that the title in the middle stands in the sky
+    body += skyline(w, 720, rnd, NIGHT[1], low=0.1, high=0.28)
+    body += [circle(640, 190, 70, GOLD), poly(star_points(640, 190, 50), GOLD_LIGHT)]
     return svg((0, 0, w, h), body)
 
 
