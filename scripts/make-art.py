@@ -830,6 +830,9 @@ def portal_icon(i):
 
 # ------------------------------------------------------------- mission map
 
+MAP_SEA = "#1d4a7a"
+
+
 def mission_map(stations, quarter):
     """A quarter of the city map the mission selector flies over (river, roads,
     blocks and one station per mission); each sector of the map carries its own,
@@ -842,7 +845,7 @@ def mission_map(stations, quarter):
             if rnd.random() < 0.7:
                 body.append(rect(gx, gy, 56, 56, "#1a4038", rx=4, stroke=None))
     body.append(path("M-640,120 C-400,40 -260,260 -40,180 C160,110 300,300 640,220 V290 C300,370 160,180 -40,250 "
-                     "C-260,330 -400,110 -640,190 Z", "#1d4a7a", stroke=None))
+                     "C-260,330 -400,110 -640,190 Z", MAP_SEA, stroke=None))
     for gx in range(x0, x0 + w + 1, 160):
         body.append(line([(gx, y0), (gx, y0 + h)], stroke="#2f6f62", lw=LW * 2))
     for gy in range(y0, y0 + h + 1, 160):
@@ -850,7 +853,9 @@ def mission_map(stations, quarter):
     for i, (x, y) in enumerate(stations):
         c = CHIP_COLOURS[i // 5]
         body += [circle(x, y, 12, c), circle(x, y, 4, INK, stroke=None)]
-    body.append(rect(x0 + 1.5, y0 + 1.5, w - 3, h - 3, None, stroke="#3c8c78"))
+    # the shore: the city is an island, and the sea round it runs on past the map
+    body.append(rect(x0 + 8, y0 + 8, w - 16, h - 16, None, stroke="#3c6a58", lw=16))
+    body.append(rect(x0 + 1.5, y0 + 1.5, w - 3, h - 3, None, stroke=MAP_SEA, lw=LW))
     qx, qy = quarter
     return svg((qx, qy, w / 2, h / 2), body)
 
@@ -989,9 +994,14 @@ def splash():
     return svg((0, 0, w, h), body)
 
 
+FILE_MENU_H = 768  # the stage and the street the name keyboard lifts into view
+
+
 def file_menu():
-    """The file menu's night: stars and a moon above, the city along the foot."""
-    w, h = 1280, 720
+    """The file menu's night: stars and a moon above, the city along the foot of
+    the stage, and below it the street that shows when the name keyboard lifts
+    the menu."""
+    w, h = 1280, FILE_MENU_H
     rnd = random.Random(8)
     body = [rect(0, 0, w, h, "#0c1220", stroke=None)]
     for _ in range(40):
@@ -1001,6 +1011,11 @@ def file_menu():
              poly([(80, 720), (330, 0), (420, 0)], GOLD_LIGHT, stroke=None, extra=' opacity="0.08"'),
              poly([(1200, 720), (900, 0), (990, 0)], "#4ad0ff", stroke=None, extra=' opacity="0.07"')]
     body += skyline(w, 722, rnd, "#121c32", low=0.08, high=0.24, lit=0.3, light="#6a5a30")
+    body += [rect(-4, 712, w + 8, h - 712 + 4, "#0a101c", stroke=None),
+             rect(-4, 712, w + 8, 8, "#1a2640", stroke=None)]
+    for x in range(40, w, 160):  # street lamps and the kerb's dashes
+        body += [rect(x - 2, 724, 4, 30, STEEL_DARK, stroke=None), circle(x, 724, 6, GOLD_LIGHT, stroke=None),
+                 rect(x + 60, 758, 40, 4, "#2a3a58", stroke=None)]
     return svg((0, 0, w, h), body)
 
 
@@ -1041,6 +1056,97 @@ def training_room():
     for x in range(0, w, 80):
         body.append(line([(x, 560), (x - 60, 720)], stroke="#1c3a4a", lw=LW))
     return svg((0, 0, w, h), body)
+
+
+def operations_room():
+    """The operation choice: mission headquarters at night, a wall screen with
+    the world on it, side monitors and a console along the foot."""
+    w, h = 1280, 720
+    rnd = random.Random(21)
+    body = [rect(0, 0, w, h, "#0a1322", stroke=None), rect(-4, 600, w + 8, 124, "#0e1a2e")]
+    for x in range(0, w, 128):  # the wall's panels
+        body.append(rect(x + 6, 10, 116, 574, "#0d182b", rx=8, stroke="#15233a"))
+    # the big wall screen: a world map in faint blue, with a grid and pins
+    body.append(rect(320, 96, 940, 500, "#0c2036", rx=14, stroke="#1f4a78", lw=LW))
+    for gx in range(360, 1240, 80):
+        body.append(line([(gx, 104), (gx, 588)], stroke="#11304e", lw=2))
+    for gy in range(136, 590, 80):
+        body.append(line([(328, gy), (1252, gy)], stroke="#11304e", lw=2))
+    for cx, cy, rx, ry in ((520, 250, 120, 70), (560, 420, 70, 110), (800, 230, 150, 80),
+                           (880, 400, 80, 90), (1120, 300, 90, 60), (1080, 480, 60, 40)):
+        body.append(ellipse(cx, cy, rx, ry, "#123456", stroke=None))
+    for _ in range(9):
+        x, y = rnd.uniform(380, 1200), rnd.uniform(150, 560)
+        body += [circle(x, y, 10, None, stroke=GREEN, lw=2, extra=' opacity="0.5"'), circle(x, y, 4, GREEN_LIGHT, stroke=None)]
+    # side monitors on the left wall, below the way back
+    for i, y in enumerate((220, 360, 500)):
+        body += [rect(40, y, 240, 110, "#0c2036", rx=10, stroke="#1f4a78", lw=LW),
+                 line([(60, y + 80), (110, y + 40), (160, y + 64), (210, y + 24), (260, y + 50)],
+                      stroke=[GREEN, GOLD, "#4ad0ff"][i], lw=LW, extra=' opacity="0.6"')]
+    # the console: keys and lamps
+    body.append(rect(-4, 640, w + 8, 84, "#16243a", stroke="#22385a", lw=LW))
+    for x in range(24, w, 56):
+        body += [rect(x, 662, 36, 14, "#22385a", rx=4, stroke=None),
+                 circle(x + 18, 696, 5, [GREEN, GOLD, RED, "#4ad0ff"][(x // 56) % 4], stroke=None, extra=' opacity="0.7"')]
+    return svg((0, 0, w, h), body)
+
+
+def dossier_desk():
+    """The dossier: an open case file on the desk, with a photo, a fingerprint
+    card, a stamp and a magnifier lying where the records and the gear leave
+    room for them."""
+    w, h = 1280, 720
+    body = [rect(0, 0, w, h, "#0c1422", stroke=None)]
+    for y in range(30, h, 46):  # the desk's grain
+        body.append(path(f"M0,{y} C320,{y - 8} 900,{y + 10} 1280,{y - 4}", None, stroke="#101a2c", lw=LW))
+    # the open folder with its tab, and the page inside
+    body += [rect(24, 100, 1020, 612, "#1a2a44", rx=16, stroke="#2a4268", lw=LW),
+             rect(60, 84, 200, 30, "#1a2a44", rx=8, stroke="#2a4268", lw=LW),
+             rect(60, 96, 200, 20, "#1a2a44", stroke=None),
+             rect(40, 180, 988, 516, "#1e3050", rx=8, stroke="#2c4670", lw=2)]
+    # a snapshot of the city, clipped to the page
+    body += [group([rect(0, 0, 150, 120, "#e8ecf4", rx=4), rect(10, 10, 130, 84, "#24406a", stroke=None),
+                    rect(18, 52, 24, 42, "#142640", stroke=None), rect(48, 38, 30, 56, "#142640", stroke=None),
+                    rect(84, 58, 22, 36, "#142640", stroke=None), rect(112, 44, 22, 50, "#142640", stroke=None),
+                    circle(118, 26, 9, GOLD_LIGHT, stroke=None)], "translate(404,300) rotate(-6)"),
+             line([(448, 292), (448, 318)], stroke=STEEL_LIGHT, lw=LW * 2)]
+    # a fingerprint card
+    body += [rect(592, 300, 120, 130, "#dcd6be", rx=6, stroke="#5a503c")]
+    for r in range(8, 44, 7):
+        body.append(path(f"M{652 - r},{372} A{r},{r * 1.2} 0 0 1 {652 + r},{372}", None, stroke="#5a6a8a", lw=2))
+    # a red stamp, tilted, and a pencil
+    body += [group([rect(0, 0, 150, 56, None, rx=6, stroke=RED, lw=LW * 2, extra=' opacity="0.7"'),
+                    rect(16, 20, 118, 16, RED, rx=3, stroke=None, extra=' opacity="0.55"')], "translate(744,318) rotate(8)"),
+             group([rect(0, 0, 150, 14, GOLD, rx=3), poly([(150, 0), (174, 7), (150, 14)], SKIN),
+                    rect(-14, 0, 14, 14, RED_LIGHT, rx=3)], "translate(736,414) rotate(-4)")]
+    # the magnifier
+    body += [line([(996, 404), (1030, 438)], stroke=INK, lw=22), line([(996, 404), (1030, 438)], stroke="#8a5a2a", lw=16),
+             circle(966, 374, 44, "#9ad8ff", lw=LW * 2, extra=' fill-opacity="0.35"'), circle(966, 374, 44, None, stroke=STEEL_LIGHT, lw=LW * 2)]
+    # a large thumbprint down the page's left, under the gear's free corner
+    for r in range(12, 100, 12):
+        body.append(path(f"M{170 - r},{620} A{r},{r * 1.25} 0 0 1 {170 + r},{620}", None, stroke="#2c4670", lw=LW))
+    return svg((0, 0, w, h), body)
+
+
+DOOR_OPENING = (-330, -250, 660, 500)  # where the two door halves stand
+
+
+def door_frame():
+    """The steel frame round the vault's opening, with bolts; the opening itself
+    is cut through, so the halves and the way out show inside it."""
+    x, y, w, h = DOOR_OPENING
+    m = 16  # narrow enough to clear the watch's keys on its left
+    outer = (x - m, y - m, w + 2 * m, h + 2 * m)
+    body = [path(rounded_frame(outer[0], outer[1], outer[2], outer[3], 14, x, y, w, h), STEEL_DARK,
+                 extra=' fill-rule="evenodd"'),
+            rect(x - 4, y - 4, w + 8, h + 8, None, stroke=INK, lw=LW)]
+    for i in range(7):  # bolts along the top and the bottom
+        bx = x + 30 + i * (w - 60) / 6
+        body += [circle(bx, y - m / 2, 5, STEEL_LIGHT, lw=2), circle(bx, y + h + m / 2, 5, STEEL_LIGHT, lw=2)]
+    for j in range(5):  # and down the sides
+        by = y + 40 + j * (h - 80) / 4
+        body += [circle(x - m / 2, by, 5, STEEL_LIGHT, lw=2), circle(x + w + m / 2, by, 5, STEEL_LIGHT, lw=2)]
+    return svg(outer, body)
 
 
 def training_board(state):
@@ -1129,6 +1235,9 @@ def all_art():
     art["fail-burst.svg"] = fail_explosion()
     art["splash.svg"] = splash()
     art["training-room.svg"] = training_room()
+    art["operations-room.svg"] = operations_room()
+    art["dossier-desk.svg"] = dossier_desk()
+    art["door-frame.svg"] = door_frame()
     art["file-menu.svg"] = file_menu()
     art["terminal.svg"] = terminal()
     art["training-page.svg"] = training_page()
@@ -1164,8 +1273,9 @@ MAP_QUARTERS = {"north-west": (-640, -400), "north-east": (0, -400), "south-west
 # passes through fit the memory kept for pictures.
 AS_PNG = ([(f"mission-map-{name}.png", f"mission-map-{name}.svg", 640, 400) for name in MAP_QUARTERS]
           + [(f"win-burst-{n:02d}.png", f"win-burst-{n:02d}.svg", 640, 360) for n in (1, 2)]
-          + [(f"{name}.png", f"{name}.svg", 960, 540) for name in ("splash", "file-menu")]
-          + [(f"{name}.png", f"{name}.svg", 640, 360) for name in ("training-room", "fail-burst")])
+          + [("splash.png", "splash.svg", 960, 540), ("file-menu.png", "file-menu.svg", 960, FILE_MENU_H * 3 // 4)]
+          + [(f"{name}.png", f"{name}.svg", 640, 360)
+             for name in ("training-room", "fail-burst", "operations-room", "dossier-desk")])
 
 RASTERIZER = r"""
 #include <SDL.h>
