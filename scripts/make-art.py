@@ -945,16 +945,19 @@ OPERATIONS = {
 
 
 def operation_button(op, w, h):
-    """A big operation button: the pressable style with the signs in the top half."""
+    """A big operation button: the pressable style, the caption in the middle
+    and the operation's signs on a row of discs under it, clear of the
+    highlight along the top and of one another."""
     signs, colour = OPERATIONS[op]
     body = button_shapes(w, h, colour, "normal")
     n = len(signs)
-    r = min(h * 0.095, w / (n * 3.4))
     gap = w / (n + 1)
+    disc = min(h * 0.1, gap * 0.38)
+    cy = h * 0.8
     for i, s in enumerate(signs):
         cx = gap * (i + 1)
-        body += [circle(cx, h * 0.2, r * 1.45, shade(colour, -0.3), lw=LW)]
-        body += sign_shapes(s, cx, h * 0.2, r)
+        body += [circle(cx, cy, disc, shade(colour, -0.3), lw=LW)]
+        body += sign_shapes(s, cx, cy, disc * 0.66)
     return svg((0, 0, w, h), body)
 
 
