@@ -232,4 +232,24 @@ TEST_F(Layout, AnOpenReferenceSheetHidesThePageAboveIt) {
   }
 }
 
+// In a window narrower than the stage's shape the letters of a name keep one
+// size: each is set at the size the narrower axis allows, not shrunk one by one
+// to its own width (a narrow letter would stand taller than a wide one).
+TEST_F(Layout, TheLettersOfANameShareOneSizeInANarrowWindow) {
+  Scenario s;
+  s.toFileSelection();  // the default name, PLAYER: letters of many widths
+  s.toDossier();
+  s.advance(2);
+  for (double narrow : {500.0 / 1280, 800.0 / 1280}) {
+    SCOPED_TRACE(narrow);
+    app::Transform window{0, 0, narrow, 1, 1};
+    std::vector<float> heights;
+    for (const auto& drawn : app::drawnLooks(fonts, *s.platform().root(), window))
+      if (drawn.path.find("DossierMyFile.Letter") != std::string::npos && !drawn.text.empty())
+        heights.push_back(drawn.placed.where.h);
+    ASSERT_EQ(heights.size(), 6u);
+    for (float h : heights) EXPECT_FLOAT_EQ(h, heights.front());
+  }
+}
+
 }  // namespace
