@@ -983,6 +983,13 @@ def button(w, h, colour, state):
     return svg((0, 0, w, h), button_shapes(w, h, colour, state))
 
 
+def reference_last_header():
+    """The addition sheet's last header, 20, stands at the stage's right edge: its
+    plate keeps a margin from the edge, like the gaps between the others."""
+    w, h, plate = 41, 24, 36
+    return svg((0, 0, w, h), [group(button_shapes(plate, h, "#3c5078", "normal"), "translate(1,0)")])
+
+
 def splash():
     """The first picture: the title's night city with a searchlight and a badge;
     the title itself is the caption over it."""
@@ -1241,6 +1248,7 @@ def all_art():
     art["operations-room.svg"] = operations_room()
     art["dossier-desk.svg"] = dossier_desk()
     art["door-frame.svg"] = door_frame()
+    art["reference-last-header.svg"] = reference_last_header()
     art["file-menu.svg"] = file_menu()
     art["terminal.svg"] = terminal()
     art["training-page.svg"] = training_page()
