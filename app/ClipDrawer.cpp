@@ -65,7 +65,7 @@ std::string_view shownText(const platform::Clip& clip, const platform::Look& loo
 PlacedText placeText(FontShelf& fonts, std::string_view text, const platform::Look& look,
                      const Transform& at, SetTexts<SetText>* memo, const std::string** textureKey) {
   PlacedText placed;
-  placed.pixelSize = fontPixelSize(look, at.sy);
+  placed.pixelSize = fontPixelSize(look, at.sx, at.sy);
   TTF_Font* font = fonts.font(placed.pixelSize);
   if (!font || text.empty()) return placed;
   float margin = static_cast<float>(kTextMargin * std::abs(at.sx));

@@ -109,8 +109,12 @@ std::string joinedLines(const TextBlock& block) {
   return out;
 }
 
-int fontPixelSize(const platform::Look& look, double scaleY) {
-  return std::min(kLargestFont, static_cast<int>(std::lround(look.textSize * std::abs(scaleY))));
+int fontPixelSize(const platform::Look& look, double scaleX, double scaleY) {
+  // Letters keep their shape when the stage is stretched: the narrower axis sets
+  // the size, so that every text of a box shrinks alike instead of each one on
+  // its own to fit its width.
+  double scale = std::min(std::abs(scaleX), std::abs(scaleY));
+  return std::min(kLargestFont, static_cast<int>(std::lround(look.textSize * scale)));
 }
 
 }  // namespace app

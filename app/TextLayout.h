@@ -101,8 +101,8 @@ class SetTexts {
 // The lines joined with line breaks, as the wrapping renderer draws them.
 std::string joinedLines(const TextBlock& block);
 
-// The pixel size a look's text is drawn at under a vertical scale.
-int fontPixelSize(const platform::Look& look, double scaleY);
+// The pixel size a look's text is drawn at under a scale: that of the narrower axis.
+int fontPixelSize(const platform::Look& look, double scaleX, double scaleY);
 
 // The largest font size drawn: a huge scale must not make huge surfaces.
 inline constexpr int kLargestFont = 400;

@@ -33,6 +33,7 @@ STEEL, STEEL_DARK, STEEL_LIGHT = "#8a9ab4", "#56657f", "#c4d0e4"
 SKIN, SKIN_DARK, HAIR = "#f1c7a0", "#d59f76", "#3b2a22"
 SCREEN = "#062414"
 LW = 3  # the one line weight, in stage pixels
+SMALL_LW = 1.2  # the same line in the small gear pictures, thinner as they are small
 
 # ------------------------------------------------------------ primitives
 
@@ -184,9 +185,9 @@ BADGES = ["star", "circle", "shield", "diamond", "bolt", "heart", "moon", "trian
 UNIFORMS = [
     ("#34465e", GOLD, 0), ("#9a6430", "#f7e3b0", 1), ("#1f8aa0", WHITE, 2),
     ("#7040b0", GOLD, 3), ("#2f9a50", "#d8f7a8", 4), ("#c03636", GOLD, 0),
-    ("#5c6678", "#9fe0ff", 1), ("#2e3aa8", "#ffd060", 2), ("#c9a227", INK, 3),
-    ("#5fb0f0", "#1d3160", 4), ("#b83a8a", "#ffd0f0", 2), ("#9ad040", "#2a4780", 1),
-    ("#d07a30", "#fff0c0", 3), ("#22252c", "#e8443a", 4), ("#d8dee8", "#2a4780", 0),
+    ("#8c98aa", "#2a4780", 1), ("#3458d8", "#ffd060", 2), ("#ecd44a", INK, 3),
+    ("#7cc8f8", "#1d3160", 4), ("#b83a8a", "#ffd0f0", 2), ("#9ad040", "#2a4780", 1),
+    ("#d07a30", "#fff0c0", 3), ("#1a1c22", "#e8443a", 1), ("#d8dee8", "#2a4780", 0),
 ]
 
 
@@ -212,7 +213,30 @@ def agent_head(lw=LW):
     ]
 
 
-def agent_uniform(n, lw=LW, cheer=True):
+def arm_stripe(side, colour, lw, y=50):
+    """A stripe round a hanging arm (side -1 left, 1 right), inside its outline:
+    the arm runs from x 84..64 at the shoulder to 76..60 at the cuff."""
+    def edges(yy):
+        outer = 84 - 8 * (yy - 18) / 60
+        inner = 64 - 4 * (yy - 28) / 50
+        return outer - lw / 2, inner + lw / 2
+    (o0, i0), (o1, i1) = edges(y - lw), edges(y + lw)
+    return poly([(side * o0, y - lw), (side * i0, y - lw), (side * i1, y + lw), (side * o1, y + lw)],
+                colour, stroke=None)
+
+
+def band_across(a, b, t, half, lw, colour):
+    """A band of width 2 lw across a thick stroke from a to b, at t along it."""
+    (ax, ay), (bx, by) = a, b
+    length = math.hypot(bx - ax, by - ay)
+    dx, dy = (bx - ax) / length, (by - ay) / length
+    cx, cy = ax + (bx - ax) * t, ay + (by - ay) * t
+    px, py = -dy * half, dx * half
+    return poly([(cx + px - dx * lw, cy + py - dy * lw), (cx - px - dx * lw, cy - py - dy * lw),
+                 (cx - px + dx * lw, cy - py + dy * lw), (cx + px + dx * lw, cy + py + dy * lw)], colour, stroke=None)
+
+
+def agent_uniform(n, lw=LW, cheer=True, badge_r=13):
     """The uniform over the agent's body, from the shoulders (y -18) to the hips (y 128)."""
     colour, trim, pattern, mark = uniform_of(n)
     dark = shade(colour, -0.35)
@@ -222,7 +246,7 @@ def agent_uniform(n, lw=LW, cheer=True):
     body += [path("M-52,-12 L-84,18 L-76,78 L-60,78 L-64,28 L-46,12 Z", colour, lw=lw),
              circle(-68, 86, 11, SKIN, lw=lw)]
     if pattern == 3:
-        body += [line([(-80, 50), (-63, 50)], stroke=trim, lw=lw * 2)]
+        body += [arm_stripe(-1, trim, lw)]
     # trousers
     body += [path("M-50,96 L-52,126 L52,126 L50,96 Z", dark, lw=lw)]
     # jacket
@@ -244,13 +268,13 @@ def agent_uniform(n, lw=LW, cheer=True):
     # belt
     body += [rect(-57, 86, 114, 12, INK, lw=lw), rect(-8, 86, 16, 12, GOLD, lw=lw)]
     # badge on the chest
-    body += [badge(mark, -32, 48, 13, trim if trim != INK else GOLD, lw=lw, back=colour)]
+    body += [badge(mark, -32, 36 + badge_r, badge_r, trim if trim != INK else GOLD, lw=lw, back=colour)]
     # right arm: a thumbs-up for the win, or hanging down
     if cheer:
         arm = [(56, -6), (84, 40), (88, 6)]
         body += [line(arm, stroke=INK, lw=22 + 2 * lw), line(arm, stroke=colour, lw=22)]
         if pattern == 3:
-            body += [line([(74, 22), (88, 16)], stroke=trim, lw=lw * 2)]
+            body += [band_across((56, -6), (84, 40), 0.55, 11 - lw / 2, lw, trim)]
         # an open hand, waving
         for i, x in enumerate((78, 83.5, 89, 94.5)):
             body.append(rect(x - 2.5, -18 + abs(i - 1.5) * 2, 5, 15, SKIN, rx=2.5, lw=lw * 0.8))
@@ -260,7 +284,7 @@ def agent_uniform(n, lw=LW, cheer=True):
         body += [path("M52,-12 L84,18 L76,78 L60,78 L64,28 L46,12 Z", colour, lw=lw),
                  circle(68, 86, 11, SKIN, lw=lw)]
         if pattern == 3:
-            body += [line([(80, 50), (63, 50)], stroke=trim, lw=lw * 2)]
+            body += [arm_stripe(1, trim, lw)]
     return body
 
 
@@ -363,14 +387,18 @@ SKIES = ["#132040", "#1d3160", "#241a48", "#0f2a3a", "#2a1e3a"]
 GROUNDS = ["#1f3a2a", "#2a2a3a", "#3a2e22", "#1a3040", "#2e3a46"]
 
 
-def night_sky(w, h, n, rnd):
+def night_sky(w, h, n, rnd, moon_x=None):
+    """A night sky; the moon stands at moon_x (a share of the width) or, by
+    default, somewhere right of the left third, clear of what the scenes put
+    in the top left corner."""
     body = [rect(0, 0, w, h, SKIES[n % 5], stroke=None)]
     for _ in range(18):
         body.append(circle(rnd.uniform(8, w - 8), rnd.uniform(8, h * 0.5), rnd.choice([1.5, 2, 2.5]), PALE, stroke=None))
-    mx = w * (0.15 + 0.7 * ((n * 37) % 10) / 10)
-    body.append(circle(mx, h * 0.18, h * 0.07, GOLD_LIGHT, lw=LW))
+    mx = w * (moon_x if moon_x is not None else 0.45 + 0.4 * ((n * 37) % 10) / 10)
+    my = h * 0.14
+    body.append(circle(mx, my, h * 0.07, GOLD_LIGHT, lw=LW))
     if n % 2:
-        body.append(circle(mx + h * 0.035, h * 0.18 - h * 0.02, h * 0.06, SKIES[n % 5], stroke=None))
+        body.append(circle(mx + h * 0.035, my - h * 0.02, h * 0.06, SKIES[n % 5], stroke=None))
     return body
 
 
@@ -395,7 +423,8 @@ def exit_scene(n):
     w, h = 660, 500
     rnd = random.Random(1000 + n)
     kind, block = (n - 1) % 5, (n - 1) // 5
-    body = night_sky(w, h, kind + 2 * block, rnd)
+    # the helicopter hovers in the middle of the sky: its moon stands far right
+    body = night_sky(w, h, kind + 2 * block, rnd, 0.94 if kind == 1 else None)
     body += skyline(w, h * 0.62, rnd, [NIGHT[1], "#2a2458", "#14343a"][block])
     ground = GROUNDS[(kind + 2 * block) % 5]
     vehicle = ["#2f9a50", "#2f78c8", RED][block]
@@ -418,7 +447,7 @@ def exit_scene(n):
                  rect(w * 0.42, h * 0.33, w * 0.16, h * 0.29, [GREEN_LIGHT, GOLD_LIGHT, "#9ad8ff"][block]),
                  poly([(w * 0.42, h * 0.33), (w * 0.50, h * 0.36), (w * 0.50, h * 0.62), (w * 0.42, h * 0.62)], path_colour),
                  rect(w * 0.44, h * 0.24, w * 0.12, h * 0.05, GREEN, rx=4),
-                 poly([(w * 0.47, h * 0.265), (w * 0.52, h * 0.245), (w * 0.52, h * 0.285)], WHITE, stroke=None)]
+                 poly([(w * 0.53, h * 0.265), (w * 0.48, h * 0.245), (w * 0.48, h * 0.285)], WHITE, stroke=None)]
     elif kind == 1:  # helicopter over the roofs
         cx, cy = w * 0.62, h * 0.26
         body += [rect(cx - 150, cy - 52, 300, 8, STEEL_LIGHT, rx=4), rect(cx - 4, cy - 46, 8, 16, INK, stroke=None),
@@ -459,6 +488,9 @@ def exit_scene(n):
 
 
 TREASURES = ["gem", "case", "key", "disk", "crown"]
+# How far each treasure reaches below its centre, at scale 1, so it can stand on
+# something.
+TREASURE_FOOT = {"gem": 38, "case": 36, "key": 22, "disk": 38, "crown": 24}
 ROOMS = [("#1d3160", GREEN), ("#3a2458", GOLD), ("#4a1c24", RED)]
 
 
@@ -501,10 +533,12 @@ def win_scene(n):
         body.append(poly([(w / 2, h * 0.45), (w / 2 + 400 * math.cos(a), h * 0.45 + 400 * math.sin(a)),
                           (w / 2 + 400 * math.cos(a + 0.22), h * 0.45 + 400 * math.sin(a + 0.22))],
                          shade(room, 0.18), stroke=None))
+    stand, s = h * 0.66, 1.05
+    cy = stand - LW / 2 - TREASURE_FOOT[kind] * s
     body += [rect(-4, h * 0.76, w + 8, h * 0.3, shade(room, -0.4)),
-             ellipse(w / 2, h * 0.45, 80, 80, glow, stroke=None, extra=' opacity="0.35"'),
-             rect(w / 2 - 60, h * 0.66, 120, 24, STEEL_LIGHT), rect(w / 2 - 42, h * 0.74, 84, 50, STEEL)]
-    body += treasure(kind, w / 2, h * 0.44, 1.05)
+             ellipse(w / 2, cy, 80, 80, glow, stroke=None, extra=' opacity="0.35"'),
+             rect(w / 2 - 60, stand, 120, 24, STEEL_LIGHT), rect(w / 2 - 42, h * 0.74, 84, 50, STEEL)]
+    body += treasure(kind, w / 2, cy, s)
     for sx, sy in ((w * 0.2, h * 0.25), (w * 0.8, h * 0.2), (w * 0.85, h * 0.55), (w * 0.14, h * 0.6)):
         body.append(poly(star_points(sx, sy, 14, 4, 0.35), GOLD_LIGHT, stroke=None))
     body.append(rect(1.5, 1.5, w - 3, h - 3, None, stroke=glow))
@@ -520,8 +554,10 @@ def target_photo(n):
     body = [rect(0, 0, w, h, WHITE, stroke=None), rect(10, 10, w - 20, h - 20, shade(room, 0.1)),
             rect(10, h * 0.7, w - 20, h * 0.3 - 10, shade(room, -0.35))]
     body += treasure(kind, w / 2, h * 0.5, 0.8)
-    body += [ellipse(w / 2, h * 0.5, 70, 50, None, stroke=RED, lw=LW * 1.5),
-             rect(16, 16, 20, 20, None, stroke=WHITE), rect(w - 36, h - 36, 20, 20, None, stroke=WHITE)]
+    body += [ellipse(w / 2, h * 0.5, 70, 50, None, stroke=RED, lw=LW * 1.5)]
+    for cx, cy, sx, sy in ((18, 18, 1, 1), (w - 18, 18, -1, 1), (18, h - 18, 1, -1), (w - 18, h - 18, -1, -1)):
+        # the camera's viewfinder corners
+        body.append(line([(cx, cy + sy * 18), (cx, cy), (cx + sx * 18, cy)], stroke=WHITE, lw=LW))
     for i in range((n - 1) // 5 + 1):  # the block's stars of difficulty
         body.append(poly(star_points(w - 30 - i * 24, 28, 10), GOLD))
     return svg((0, 0, w, h), body)
@@ -603,25 +639,65 @@ def lock_path(frame, layout):
     return svg((x0, y0, w, h), body)
 
 
+# The intro's eyes stop 414 units apart, the left one 30 lower: mission
+# control's head is drawn upright round the middle of its eyes and then tilted
+# to meet them. FACE_PIVOT is that middle, in the face's own units.
+FACE_PIVOT = (0, 35)
+FACE_TILT = math.degrees(math.atan2(-30, 414))
+FACE_BOX = (-340, -212, 680, 352)
+GREY_HAIR, GREY_HAIR_DARK = "#d4d9e2", "#9aa3b2"
+
+
 def intro_face():
-    """Mission control, leaning close in the dark: a brow, a nose, a moustache;
-    the eyes are clips of their own."""
-    return svg((-280, -150, 560, 280), [
-        rect(-278.5, -148.5, 557, 277, "#1b2733", rx=18, stroke="#5a7a99"),
-        path("M-250,130 C-270,-40 -180,-140 0,-140 C180,-140 270,-40 250,130 Z", "#3a4a60"),
-        path("M-250,-20 C-200,-110 200,-110 250,-20 C230,-100 150,-140 0,-140 C-150,-140 -230,-100 -250,-20 Z", "#1c2434"),
-        path("M-250,20 Q-195,-20 -140,22", None, stroke=INK, lw=LW * 3),
-        path("M250,0 Q195,-40 140,2", None, stroke=INK, lw=LW * 3),
-        ellipse(-192, 60, 48, 28, "#141c2a", stroke=None), ellipse(190, 32, 48, 28, "#141c2a", stroke=None),
-        path("M0,-20 C-16,30 -36,70 -10,86 L10,86 C36,70 16,30 0,-20 Z", "#4a5c74"),
-        path("M-110,128 C-80,90 -20,96 0,110 C20,96 80,90 110,128 Z", HAIR),
+    """Mission control on the screen, leaning close: a friendly grey-haired chief
+    with a headset and a big moustache, in the agent's style; the eyes are clips
+    of their own, drawn over the empty sockets."""
+    x, y, w, h = FACE_BOX
+    head = [
+        # headset band over the hair, ear cups, and the microphone on its arm
+        ellipse(-268, 4, 26, 44, SKIN), ellipse(268, 4, 26, 44, SKIN),
+        ellipse(0, -56, 272, 148, SKIN),
+        path("M-266,-40 C-286,-190 -150,-226 0,-226 C150,-226 286,-190 266,-40 "
+             "C250,-92 226,-118 182,-126 C124,-150 66,-128 0,-140 C-66,-128 -124,-150 -182,-126 "
+             "C-226,-118 -250,-92 -266,-40 Z", GREY_HAIR),
+        path("M-120,-160 C-70,-190 60,-196 130,-168", None, stroke=GREY_HAIR_DARK, lw=LW),
+        path("M-284,-10 C-284,-244 284,-244 284,-10", None, stroke=INK, lw=LW * 5),
+        path("M-284,-10 C-284,-244 284,-244 284,-10", None, stroke=STEEL_DARK, lw=LW * 3),
+        rect(-302, -34, 36, 70, STEEL_DARK, rx=14), rect(266, -34, 36, 70, STEEL_DARK, rx=14),
+        path("M-286,26 C-280,70 -230,86 -172,84", None, stroke=INK, lw=LW * 3),
+        path("M-286,26 C-280,70 -230,86 -172,84", None, stroke=STEEL, lw=LW),
+        # eyebrows, raised kindly; cheeks; sockets for the eye clips
+        path("M-262,-52 C-240,-84 -180,-92 -150,-66 C-190,-72 -230,-66 -262,-52 Z", GREY_HAIR_DARK),
+        path("M262,-52 C240,-84 180,-92 150,-66 C190,-72 230,-66 262,-52 Z", GREY_HAIR_DARK),
+        ellipse(-150, 44, 40, 24, "#f0a090", stroke=None, extra=' opacity="0.55"'),
+        ellipse(150, 44, 40, 24, "#f0a090", stroke=None, extra=' opacity="0.55"'),
+        ellipse(-207, 0, 44, 28, SKIN_DARK, stroke=None), ellipse(207, 0, 44, 28, SKIN_DARK, stroke=None),
+        # the smile under the moustache, the moustache, the nose
+        path("M-44,80 Q0,104 44,80", None, stroke=INK, lw=LW),
+        path("M0,34 C-40,22 -110,24 -150,50 C-170,62 -188,54 -194,34 C-184,84 -120,96 -70,84 "
+             "C-40,78 -14,70 0,64 C14,70 40,78 70,84 C120,96 184,84 194,34 C188,54 170,62 150,50 "
+             "C110,24 40,22 0,34 Z", GREY_HAIR),
+        ellipse(0, 22, 40, 32, SKIN_DARK),
+        ellipse(-12, 12, 12, 8, "#f6dcc4", stroke=None),
+        # the microphone in front of the cheek
+        circle(-170, 84, 12, INK, stroke=None),
+    ]
+    px, py = FACE_PIVOT
+    return svg(FACE_BOX, [
+        rect(x + 1.5, y + 1.5, w - 3, h - 3, "#1b2733", rx=18, stroke="#5a7a99"),
+        rect(x + 12, y + 12, w - 24, h - 24, "#22364a", rx=12, stroke=None),
+        group(head, f"translate({f(px)},{f(py)}) rotate({f(FACE_TILT)})"),
     ])
 
 
+EYE_BOX = (-40, -24, 80, 48)
+
+
 def intro_eye():
-    return svg((-30, -18, 60, 36), [
-        path("M-28,0 Q0,-22 28,0 Q0,22 -28,0 Z", WHITE),
-        circle(0, 0, 10, "#2f78c8", lw=2), circle(0, 0, 5, INK, stroke=None), circle(-3, -3, 2, WHITE, stroke=None),
+    """One of mission control's eyes, in the agent's line."""
+    return svg(EYE_BOX, [
+        ellipse(0, 0, 36, 21, WHITE),
+        circle(4, 2, 15, "#2f78c8", lw=2), circle(4, 2, 7, INK, stroke=None), circle(0, -3, 3.5, WHITE, stroke=None),
     ])
 
 
@@ -629,7 +705,7 @@ def id_card(n):
     """The agent's file card on the mission terminal, in uniform n."""
     s = 0.38
     body = [rect(1.5, 1.5, 117, 157, "#e8f0ff", rx=8), rect(8, 8, 104, 118, "#2a4780", rx=4),
-            group(agent_head(LW / s) + agent_uniform(n, LW / s, cheer=False) + agent_mouth(3, LW / s),
+            group(agent_head(1.5 / s) + agent_uniform(n, 1.5 / s, cheer=False) + agent_mouth(3, 1.5 / s),
                   f"translate(60,68) scale({f(s)})"),
             rect(14, 134, 60, 6, NIGHT[2], stroke=None), rect(14, 146, 40, 6, NIGHT[3], stroke=None),
             badge(BADGES[n - 1], 98, 144, 9, uniform_of(n)[1] if uniform_of(n)[1] != INK else GOLD, lw=2)]
@@ -644,8 +720,9 @@ def sleeve(n):
             line([(-78, 13), (78, 13)], stroke=colour if trim != INK else INK, lw=LW)]
     if pattern in (1, 3):
         for y in (60, 78):
-            half = 76 + 16 * (y - 4) / 236 - 2
-            body.append(line([(-half, y), (half, y)], stroke=trim, lw=LW * 3))
+            top, bottom = y - LW * 1.5, y + LW * 1.5
+            edge = [76 + 14 * (v - 4) / 216 - LW / 2 for v in (top, bottom)]
+            body.append(poly([(-edge[0], top), (edge[0], top), (edge[1], bottom), (-edge[1], bottom)], trim, stroke=None))
     if pattern == 2:
         body += [line([(40, 30), (44, 236)], stroke=trim, lw=LW)]
     if pattern == 4:
@@ -656,12 +733,19 @@ def sleeve(n):
 
 
 def agent_bust(n, cx, cy, s):
-    """The agent from the hair to the belt, for the small gear pictures."""
-    return [group(agent_head(LW / s) + agent_uniform(n, LW / s, cheer=False), f"translate({f(cx)},{f(cy)}) scale({f(s)})")]
+    """The agent from the hair to the belt, for the small gear pictures: a line
+    that shrinks with the figure, and a badge big enough to read at tile size."""
+    lw = SMALL_LW / s
+    return [group(agent_head(lw) + agent_uniform(n, lw, cheer=False, badge_r=20),
+                  f"translate({f(cx)},{f(cy)}) scale({f(s)})")]
 
 
 def gear_tile(picture, w=110, h=66):
     return svg((0, 0, w, h), picture)
+
+
+# The win screen's scene, report and unlock words, left, top, right, bottom.
+WIN_PANEL = (390, 150, 890, 615)
 
 
 def explosion(frame, total, win):
@@ -686,6 +770,8 @@ def explosion(frame, total, win):
         d = rnd.uniform(0.3, 1.0) * 620 * grow
         x, y = cx + d * math.cos(a), cy + d * math.sin(a) * 0.8 + 120 * t * t
         c = colours[i % 4]
+        if win and WIN_PANEL[0] < x < WIN_PANEL[2] and WIN_PANEL[1] < y < WIN_PANEL[3]:
+            continue  # no confetti over the scene and the words of the win
         if win:
             body.append(rect(x - 7, y - 4, 14, 8, c, stroke=INK, lw=2,
                              extra=f' transform="rotate({f(rnd.uniform(0, 180) + frame * 9)} {f(x)} {f(y)})"'))
@@ -707,9 +793,18 @@ def fail_explosion():
     body.append(poly(star_points(cx, cy, 300, 12, 0.6), "#7a1c14", stroke=None))
     body.append(poly(star_points(cx, cy, 200, 12, 0.55), "#a03018", stroke=None))
     rnd = random.Random(3)
-    for _ in range(24):
+    for i in range(24):
+        # shards of the door flying out from the blast, each with a streak behind it
         x, y = rnd.uniform(40, w - 40), rnd.uniform(40, h - 40)
-        body.append(poly(regular(x, y, rnd.uniform(8, 18), 5, rnd.uniform(0, 90)), "#3a0e0a", stroke=INK, lw=LW))
+        r = rnd.uniform(9, 18)
+        a = math.atan2(y - cy, x - cx)
+        back = (x - 3.2 * r * math.cos(a), y - 3.2 * r * math.sin(a))
+        body.append(line([back, (x, y)], stroke="#ff8a30", lw=LW, extra=' opacity="0.55"'))
+        turn = rnd.uniform(0, 360)
+        pts = [(x + r * math.cos(math.radians(turn + k)), y + r * math.sin(math.radians(turn + k)) * 0.7)
+               for k in (0, 110, 200, 290)]
+        body.append(poly(pts, [STEEL, GOLD, "#ff8a30"][i % 3]))
+        body.append(poly([pts[0], pts[1], (x, y)], WHITE, stroke=None, extra=' opacity="0.35"'))
     return svg((0, 0, w, h), body)
 
 
@@ -751,6 +846,9 @@ def portal_icon(i):
 
 # ------------------------------------------------------------- mission map
 
+MAP_SEA = "#1d4a7a"
+
+
 def mission_map(stations, quarter):
     """A quarter of the city map the mission selector flies over (river, roads,
     blocks and one station per mission); each sector of the map carries its own,
@@ -763,7 +861,7 @@ def mission_map(stations, quarter):
             if rnd.random() < 0.7:
                 body.append(rect(gx, gy, 56, 56, "#1a4038", rx=4, stroke=None))
     body.append(path("M-640,120 C-400,40 -260,260 -40,180 C160,110 300,300 640,220 V290 C300,370 160,180 -40,250 "
-                     "C-260,330 -400,110 -640,190 Z", "#1d4a7a", stroke=None))
+                     "C-260,330 -400,110 -640,190 Z", MAP_SEA, stroke=None))
     for gx in range(x0, x0 + w + 1, 160):
         body.append(line([(gx, y0), (gx, y0 + h)], stroke="#2f6f62", lw=LW * 2))
     for gy in range(y0, y0 + h + 1, 160):
@@ -771,7 +869,9 @@ def mission_map(stations, quarter):
     for i, (x, y) in enumerate(stations):
         c = CHIP_COLOURS[i // 5]
         body += [circle(x, y, 12, c), circle(x, y, 4, INK, stroke=None)]
-    body.append(rect(x0 + 1.5, y0 + 1.5, w - 3, h - 3, None, stroke="#3c8c78"))
+    # the shore: the city is an island, and the sea round it runs on past the map
+    body.append(rect(x0 + 8, y0 + 8, w - 16, h - 16, None, stroke="#3c6a58", lw=16))
+    body.append(rect(x0 + 1.5, y0 + 1.5, w - 3, h - 3, None, stroke=MAP_SEA, lw=LW))
     qx, qy = quarter
     return svg((qx, qy, w / 2, h / 2), body)
 
@@ -1037,16 +1137,19 @@ OPERATIONS = {
 
 
 def operation_button(op, w, h):
-    """A big operation button: the pressable style with the signs in the top half."""
+    """A big operation button: the pressable style, the caption in the middle
+    and the operation's signs on a row of discs under it, clear of the
+    highlight along the top and of one another."""
     signs, colour = OPERATIONS[op]
     body = button_shapes(w, h, colour, "normal")
     n = len(signs)
-    r = min(h * 0.095, w / (n * 3.4))
     gap = w / (n + 1)
+    disc = min(h * 0.1, gap * 0.38)
+    cy = h * 0.8
     for i, s in enumerate(signs):
         cx = gap * (i + 1)
-        body += [circle(cx, h * 0.2, r * 1.45, shade(colour, -0.3), lw=LW)]
-        body += sign_shapes(s, cx, h * 0.2, r)
+        body += [circle(cx, cy, disc, shade(colour, -0.3), lw=LW)]
+        body += sign_shapes(s, cx, cy, disc * 0.66)
     return svg((0, 0, w, h), body, button_plate(w, h, "normal"))
 
 
@@ -1104,22 +1207,37 @@ def state_button(w, h, colour, state, mark, cx, cy):
     return svg((0, 0, w, h), body)
 
 
+def reference_last_header():
+    """The addition sheet's last header, 20, stands at the stage's right edge: its
+    plate keeps a margin from the edge, like the gaps between the others."""
+    w, h, plate = 41, 26, 36
+    x, y, pw, ph, r = button_plate(plate, h, "normal")
+    return svg((0, 0, w, h), [group(button_shapes(plate, h, "#3c5078", "normal"), "translate(1,0)")],
+               (x + 1, y, pw, ph, r))
+
+
 def splash():
     """The first picture: the title's night city with a searchlight and a badge;
     the title itself is the caption over it."""
     w, h = 1280, 720
     rnd = random.Random(5)
-    body = night_sky(w, h, 3, rnd)
+    body = night_sky(w, h, 3, rnd, 0.2)
     body += [poly([(200, 720), (560, -10), (700, -10)], GOLD_LIGHT, stroke=None, extra=' opacity="0.18"'),
              poly([(1080, 720), (720, -10), (860, -10)], "#4ad0ff", stroke=None, extra=' opacity="0.14"')]
-    body += skyline(w, 720, rnd, NIGHT[1])
-    body += [circle(640, 200, 70, GOLD), poly(star_points(640, 200, 50), GOLD_LIGHT)]
+    # the city stays low, so that the title in the middle stands in the sky
+    body += skyline(w, 720, rnd, NIGHT[1], low=0.1, high=0.28)
+    body += [circle(640, 190, 70, GOLD), poly(star_points(640, 190, 50), GOLD_LIGHT)]
     return svg((0, 0, w, h), body)
 
 
+FILE_MENU_H = 768  # the stage and the street the name keyboard lifts into view
+
+
 def file_menu():
-    """The file menu's night: stars and a moon above, the city along the foot."""
-    w, h = 1280, 720
+    """The file menu's night: stars and a moon above, the city along the foot of
+    the stage, and below it the street that shows when the name keyboard lifts
+    the menu."""
+    w, h = 1280, FILE_MENU_H
     rnd = random.Random(8)
     body = [rect(0, 0, w, h, "#0c1220", stroke=None)]
     for _ in range(40):
@@ -1129,6 +1247,11 @@ def file_menu():
              poly([(80, 720), (330, 0), (420, 0)], GOLD_LIGHT, stroke=None, extra=' opacity="0.08"'),
              poly([(1200, 720), (900, 0), (990, 0)], "#4ad0ff", stroke=None, extra=' opacity="0.07"')]
     body += skyline(w, 722, rnd, "#121c32", low=0.08, high=0.24, lit=0.3, light="#6a5a30")
+    body += [rect(-4, 712, w + 8, h - 712 + 4, "#0a101c", stroke=None),
+             rect(-4, 712, w + 8, 8, "#1a2640", stroke=None)]
+    for x in range(40, w, 160):  # street lamps and the kerb's dashes
+        body += [rect(x - 2, 724, 4, 30, STEEL_DARK, stroke=None), circle(x, 724, 6, GOLD_LIGHT, stroke=None),
+                 rect(x + 60, 758, 40, 4, "#2a3a58", stroke=None)]
     return svg((0, 0, w, h), body)
 
 
@@ -1169,6 +1292,97 @@ def training_room():
     for x in range(0, w, 80):
         body.append(line([(x, 560), (x - 60, 720)], stroke="#1c3a4a", lw=LW))
     return svg((0, 0, w, h), body)
+
+
+def operations_room():
+    """The operation choice: mission headquarters at night, a wall screen with
+    the world on it, side monitors and a console along the foot."""
+    w, h = 1280, 720
+    rnd = random.Random(21)
+    body = [rect(0, 0, w, h, "#0a1322", stroke=None), rect(-4, 600, w + 8, 124, "#0e1a2e")]
+    for x in range(0, w, 128):  # the wall's panels
+        body.append(rect(x + 6, 10, 116, 574, "#0d182b", rx=8, stroke="#15233a"))
+    # the big wall screen: a world map in faint blue, with a grid and pins
+    body.append(rect(320, 96, 940, 500, "#0c2036", rx=14, stroke="#1f4a78", lw=LW))
+    for gx in range(360, 1240, 80):
+        body.append(line([(gx, 104), (gx, 588)], stroke="#11304e", lw=2))
+    for gy in range(136, 590, 80):
+        body.append(line([(328, gy), (1252, gy)], stroke="#11304e", lw=2))
+    for cx, cy, rx, ry in ((520, 250, 120, 70), (560, 420, 70, 110), (800, 230, 150, 80),
+                           (880, 400, 80, 90), (1120, 300, 90, 60), (1080, 480, 60, 40)):
+        body.append(ellipse(cx, cy, rx, ry, "#123456", stroke=None))
+    for _ in range(9):
+        x, y = rnd.uniform(380, 1200), rnd.uniform(150, 560)
+        body += [circle(x, y, 10, None, stroke=GREEN, lw=2, extra=' opacity="0.5"'), circle(x, y, 4, GREEN_LIGHT, stroke=None)]
+    # side monitors on the left wall, below the way back
+    for i, y in enumerate((220, 360, 500)):
+        body += [rect(40, y, 240, 110, "#0c2036", rx=10, stroke="#1f4a78", lw=LW),
+                 line([(60, y + 80), (110, y + 40), (160, y + 64), (210, y + 24), (260, y + 50)],
+                      stroke=[GREEN, GOLD, "#4ad0ff"][i], lw=LW, extra=' opacity="0.6"')]
+    # the console: keys and lamps
+    body.append(rect(-4, 640, w + 8, 84, "#16243a", stroke="#22385a", lw=LW))
+    for x in range(24, w, 56):
+        body += [rect(x, 662, 36, 14, "#22385a", rx=4, stroke=None),
+                 circle(x + 18, 696, 5, [GREEN, GOLD, RED, "#4ad0ff"][(x // 56) % 4], stroke=None, extra=' opacity="0.7"')]
+    return svg((0, 0, w, h), body)
+
+
+def dossier_desk():
+    """The dossier: an open case file on the desk, with a photo, a fingerprint
+    card, a stamp and a magnifier lying where the records and the gear leave
+    room for them."""
+    w, h = 1280, 720
+    body = [rect(0, 0, w, h, "#0c1422", stroke=None)]
+    for y in range(30, h, 46):  # the desk's grain
+        body.append(path(f"M0,{y} C320,{y - 8} 900,{y + 10} 1280,{y - 4}", None, stroke="#101a2c", lw=LW))
+    # the open folder with its tab, and the page inside
+    body += [rect(24, 100, 1020, 612, "#1a2a44", rx=16, stroke="#2a4268", lw=LW),
+             rect(60, 84, 200, 30, "#1a2a44", rx=8, stroke="#2a4268", lw=LW),
+             rect(60, 96, 200, 20, "#1a2a44", stroke=None),
+             rect(40, 180, 988, 516, "#1e3050", rx=8, stroke="#2c4670", lw=2)]
+    # a snapshot of the city, clipped to the page
+    body += [group([rect(0, 0, 150, 120, "#e8ecf4", rx=4), rect(10, 10, 130, 84, "#24406a", stroke=None),
+                    rect(18, 52, 24, 42, "#142640", stroke=None), rect(48, 38, 30, 56, "#142640", stroke=None),
+                    rect(84, 58, 22, 36, "#142640", stroke=None), rect(112, 44, 22, 50, "#142640", stroke=None),
+                    circle(118, 26, 9, GOLD_LIGHT, stroke=None)], "translate(404,300) rotate(-6)"),
+             line([(448, 292), (448, 318)], stroke=STEEL_LIGHT, lw=LW * 2)]
+    # a fingerprint card
+    body += [rect(592, 300, 120, 130, "#dcd6be", rx=6, stroke="#5a503c")]
+    for r in range(8, 44, 7):
+        body.append(path(f"M{652 - r},{372} A{r},{r * 1.2} 0 0 1 {652 + r},{372}", None, stroke="#5a6a8a", lw=2))
+    # a red stamp, tilted, and a pencil
+    body += [group([rect(0, 0, 150, 56, None, rx=6, stroke=RED, lw=LW * 2, extra=' opacity="0.7"'),
+                    rect(16, 20, 118, 16, RED, rx=3, stroke=None, extra=' opacity="0.55"')], "translate(744,318) rotate(8)"),
+             group([rect(0, 0, 150, 14, GOLD, rx=3), poly([(150, 0), (174, 7), (150, 14)], SKIN),
+                    rect(-14, 0, 14, 14, RED_LIGHT, rx=3)], "translate(736,414) rotate(-4)")]
+    # the magnifier
+    body += [line([(996, 404), (1030, 438)], stroke=INK, lw=22), line([(996, 404), (1030, 438)], stroke="#8a5a2a", lw=16),
+             circle(966, 374, 44, "#9ad8ff", lw=LW * 2, extra=' fill-opacity="0.35"'), circle(966, 374, 44, None, stroke=STEEL_LIGHT, lw=LW * 2)]
+    # a large thumbprint down the page's left, under the gear's free corner
+    for r in range(12, 100, 12):
+        body.append(path(f"M{170 - r},{620} A{r},{r * 1.25} 0 0 1 {170 + r},{620}", None, stroke="#2c4670", lw=LW))
+    return svg((0, 0, w, h), body)
+
+
+DOOR_OPENING = (-330, -250, 660, 500)  # where the two door halves stand
+
+
+def door_frame():
+    """The steel frame round the vault's opening, with bolts; the opening itself
+    is cut through, so the halves and the way out show inside it."""
+    x, y, w, h = DOOR_OPENING
+    m = 16  # narrow enough to clear the watch's keys on its left
+    outer = (x - m, y - m, w + 2 * m, h + 2 * m)
+    body = [path(rounded_frame(outer[0], outer[1], outer[2], outer[3], 14, x, y, w, h), STEEL_DARK,
+                 extra=' fill-rule="evenodd"'),
+            rect(x - 4, y - 4, w + 8, h + 8, None, stroke=INK, lw=LW)]
+    for i in range(7):  # bolts along the top and the bottom
+        bx = x + 30 + i * (w - 60) / 6
+        body += [circle(bx, y - m / 2, 5, STEEL_LIGHT, lw=2), circle(bx, y + h + m / 2, 5, STEEL_LIGHT, lw=2)]
+    for j in range(5):  # and down the sides
+        by = y + 40 + j * (h - 80) / 4
+        body += [circle(x - m / 2, by, 5, STEEL_LIGHT, lw=2), circle(x + w + m / 2, by, 5, STEEL_LIGHT, lw=2)]
+    return svg(outer, body)
 
 
 def training_board(state):
@@ -1215,9 +1429,9 @@ def all_art():
         art[f"agent-card-{nn}.svg"] = id_card(n)
         art[f"sleeve-uniform-{nn}.svg"] = sleeve(n)
         art[f"keypad-watch-{nn}.svg"] = keypad_watch(n)
-        art[f"watch-{nn}.svg"] = gear_tile(watch_icon(n, 27, 33, 0.9))
+        art[f"watch-{nn}.svg"] = gear_tile(watch_icon(n, 27, 33, 0.9, SMALL_LW * 1.5))
         art[f"uniform-{nn}.svg"] = gear_tile(agent_bust(n, 27, 36, 0.24))
-        art[f"worn-watch-{nn}.svg"] = gear_tile(watch_icon(n, 100, 28, 0.85), 200, 56)
+        art[f"worn-watch-{nn}.svg"] = gear_tile(watch_icon(n, 100, 28, 0.85, SMALL_LW * 1.5), 200, 56)
         art[f"worn-uniform-{nn}.svg"] = gear_tile(agent_bust(n, 100, 33, 0.24), 200, 56)
         art[f"mission-chip-{nn}.svg"] = mission_chip(n)
         art[f"exit-scene-{nn}.svg"] = exit_scene(n)
@@ -1264,6 +1478,10 @@ def all_art():
     art["fail-burst.svg"] = fail_explosion()
     art["splash.svg"] = splash()
     art["training-room.svg"] = training_room()
+    art["operations-room.svg"] = operations_room()
+    art["dossier-desk.svg"] = dossier_desk()
+    art["door-frame.svg"] = door_frame()
+    art["reference-last-header.svg"] = reference_last_header()
     art["file-menu.svg"] = file_menu()
     art["terminal.svg"] = terminal()
     art["training-page.svg"] = training_page()
@@ -1299,8 +1517,9 @@ MAP_QUARTERS = {"north-west": (-640, -400), "north-east": (0, -400), "south-west
 # passes through fit the memory kept for pictures.
 AS_PNG = ([(f"mission-map-{name}.png", f"mission-map-{name}.svg", 640, 400) for name in MAP_QUARTERS]
           + [(f"win-burst-{n:02d}.png", f"win-burst-{n:02d}.svg", 640, 360) for n in (1, 2)]
-          + [(f"{name}.png", f"{name}.svg", 960, 540) for name in ("splash", "file-menu")]
-          + [(f"{name}.png", f"{name}.svg", 640, 360) for name in ("training-room", "fail-burst")])
+          + [("splash.png", "splash.svg", 960, 540), ("file-menu.png", "file-menu.svg", 960, FILE_MENU_H * 3 // 4)]
+          + [(f"{name}.png", f"{name}.svg", 640, 360)
+             for name in ("training-room", "fail-burst", "operations-room", "dossier-desk")])
 
 RASTERIZER = r"""
 #include <SDL.h>

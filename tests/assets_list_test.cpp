@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
+#include <sstream>
 
 #include "banks/ProblemBank.h"
 #include "platform/Platform.h"
@@ -97,6 +99,24 @@ TEST_F(AssetList, EveryListedLabelIsOnItsClass) {
     for (const auto& label : row["members"])
       EXPECT_TRUE(def->labels.contains(label.get<std::string>())) << def->name << ": " << label;
   }
+}
+
+// What ships under art/ is what the scenes show (a drawing may ship beside the PNG
+// made from it) and the window's icon; test pictures live with the tests.
+TEST_F(AssetList, EveryShippedPictureIsOneTheScenesShowOrTheIcon) {
+  namespace fs = std::filesystem;
+  std::set<std::string> shown{"app-icon"};
+  const std::regex named("art/([A-Za-z0-9_.-]+)\\.(svg|png)");
+  for (const auto& e : fs::directory_iterator(std::string(AA_ASSET_DIR) + "/scenes")) {
+    std::ifstream in(e.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string scene = text.str();
+    for (std::sregex_iterator m(scene.begin(), scene.end(), named), end; m != end; ++m)
+      shown.insert((*m)[1]);
+  }
+  for (const auto& e : fs::directory_iterator(std::string(AA_ASSET_DIR) + "/art"))
+    EXPECT_TRUE(shown.count(e.path().stem().string())) << e.path().filename() << " is shown nowhere";
 }
 
 }  // namespace

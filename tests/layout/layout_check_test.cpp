@@ -124,6 +124,14 @@ const ScreenCase kScreens[] = {
        dossier(s);
        pressed(s, {"PrimaryMissionLaunch", "OperatorMultiplyDivideDown", "Level1Down"});
      }},
+    {"mission map, mission 6", [](Scenario& s) {
+       dossier(s);
+       pressed(s, {"PrimaryMissionLaunch", "OperatorAddDown", "Level6Down"});
+     }},
+    {"mission map, mission 11", [](Scenario& s) {
+       dossier(s);
+       pressed(s, {"PrimaryMissionLaunch", "OperatorAddDown", "Level11Down"});
+     }},
     {"mission intro", [](Scenario& s) { loadPlayer(s); startMission(s, "MultiplyDivide", 15); s.advance(1); }},
     {"mission play, 23 locks", [](Scenario& s) { loadPlayer(s); toCountdown(s, "Addition", 5); }},
     {"mission fail", [](Scenario& s) { loadPlayer(s); toCountdown(s, "MultiplyDivide", 15); s.advance(62); }},
@@ -161,6 +169,87 @@ TEST_F(Layout, EveryScreenAtRestKeepsItsTextsInTheirBoxesOnTheStageAndOffOtherCo
     }
     EXPECT_TRUE(problems.empty()) << screen.name << ": " << problems.size()
                                   << " problems:" << joined(problems);
+  }
+}
+
+// Every screen at rest is drawn edge to edge: no part of the bare stage shows
+// between its pictures (a sentinel colour stands in for the stage's own).
+TEST_F(Layout, EveryScreenAtRestIsDrawnOverTheWholeStage) {
+  for (const auto& screen : kScreens) {
+    SCOPED_TRACE(screen.name);
+    Scenario s;
+    screen.reach(s);
+    if (HasFatalFailure()) return;
+    s.advance(4);
+    platform::StageInfo stage = s.platform().scenes.stage();
+    stage.background = {255, 0, 255, 255};
+    app::Snapshot shot(320, 180, AA_ASSET_DIR);
+    shot.drawStage(*s.platform().root(), stage);
+    int bare = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        platform::Color c = shot.pixel(x, y);
+        if (c.r == 255 && c.g == 0 && c.b == 255) {
+          if (bare++ == 0) firstX = x, firstY = y;
+        }
+      }
+    EXPECT_EQ(bare, 0) << screen.name << ": " << bare << " pixels of bare stage, the first at stage ("
+                       << firstX * 4 << ", " << firstY * 4 << ")";
+  }
+}
+
+// A look that stands for something not there yet draws nothing at all: the
+// training run's new-best chip before there is a new best.
+TEST_F(Layout, AChipWithNothingToSayDrawsNothing) {
+  Scenario s;
+  auto chip = s.platform().create("TrainingBestChip");
+  chip->gotoAndStop(1);
+  for (const auto& drawn : app::drawnLooks(fonts, *chip))
+    EXPECT_FALSE(drawn.look->fill || drawn.look->line || !drawn.look->image.empty() || !drawn.text.empty())
+        << drawn.path << " draws on frame 1";
+}
+
+// An open reference sheet hides the page under it up to the stage's top: no rim
+// of the page's buttons shows above the sheet.
+TEST_F(Layout, AnOpenReferenceSheetHidesThePageAboveIt) {
+  for (const char* tab : {"ReferenceNav.ButtonNav.NavPlus", "ReferenceNav.ButtonNav.NavMultiply"}) {
+    SCOPED_TRACE(tab);
+    Scenario s;
+    toTrainingRoom(s);
+    s.advance(2);
+    ASSERT_TRUE(s.press(tab));
+    s.advance(2);
+    app::Snapshot shot(1280, 720, AA_ASSET_DIR);
+    shot.drawStage(*s.platform().root(), s.platform().scenes.stage());
+    // Above the sheet, left of the close button: where the page's dossier button stands.
+    const platform::Color sheet{16, 22, 36, 255};
+    int shown = 0;
+    for (int y = 2; y < 38; ++y)
+      for (int x = 10; x < 180; ++x) {
+        platform::Color c = shot.pixel(x, y);
+        if (c.r != sheet.r || c.g != sheet.g || c.b != sheet.b) ++shown;
+      }
+    EXPECT_EQ(shown, 0) << shown << " pixels of the page show above the open sheet";
+  }
+}
+
+// In a window narrower than the stage's shape the letters of a name keep one
+// size: each is set at the size the narrower axis allows, not shrunk one by one
+// to its own width (a narrow letter would stand taller than a wide one).
+TEST_F(Layout, TheLettersOfANameShareOneSizeInANarrowWindow) {
+  Scenario s;
+  s.toFileSelection();  // the default name, PLAYER: letters of many widths
+  s.toDossier();
+  s.advance(2);
+  for (double narrow : {500.0 / 1280, 800.0 / 1280}) {
+    SCOPED_TRACE(narrow);
+    app::Transform window{0, 0, narrow, 1, 1};
+    std::vector<float> heights;
+    for (const auto& drawn : app::drawnLooks(fonts, *s.platform().root(), window))
+      if (drawn.path.find("DossierMyFile.Letter") != std::string::npos && !drawn.text.empty())
+        heights.push_back(drawn.placed.where.h);
+    ASSERT_EQ(heights.size(), 6u);
+    for (float h : heights) EXPECT_FLOAT_EQ(h, heights.front());
   }
 }
 

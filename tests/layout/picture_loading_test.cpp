@@ -1,6 +1,6 @@
 // Pictures named by looks: SVG rasterized at the size it is drawn at (again after
 // a resize), PNG as the file holds it, and names that would leave the asset
-// folder never read.
+// folder never read. The test pattern is a fixture of these tests, not game art.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ class Pictures : public ::testing::Test {
 };
 
 TEST_F(Pictures, AnSvgIsRasterizedAtEachSizeItIsDrawnAt) {
-  app::Snapshot shot(400, 200, AA_ASSET_DIR);
+  app::Snapshot shot(400, 200, AA_FIXTURE_DIR);
   ASSERT_TRUE(shot.ok());
   auto& cache = shot.drawer().textures();
   struct Case {
@@ -57,7 +57,7 @@ TEST_F(Pictures, SvgAndPngLooksAreDrawnIntoTheirBoxesAtTheWindowsScale) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.image);
     platform::PlatformOptions options;
-    options.assetFolder = AA_ASSET_DIR;
+    options.assetFolder = AA_FIXTURE_DIR;
     options.dataFolder = std::filesystem::temp_directory_path() / "aa-picture-test";
     platform::Platform platform(options);
     platform::ClassDef def;
@@ -68,7 +68,7 @@ TEST_F(Pictures, SvgAndPngLooksAreDrawnIntoTheirBoxesAtTheWindowsScale) {
     def.look = look;
     platform.scenes.define(def);
     auto clip = platform.create("PictureProbe");
-    app::Snapshot shot(640, 360, AA_ASSET_DIR);
+    app::Snapshot shot(640, 360, AA_FIXTURE_DIR);
     shot.drawStage(*clip, stage);
     // The box is [100 50 200 100] in pixels: its left and right quarters.
     auto near = [](platform::Color a, platform::Color b) {
@@ -81,7 +81,7 @@ TEST_F(Pictures, SvgAndPngLooksAreDrawnIntoTheirBoxesAtTheWindowsScale) {
 }
 
 TEST_F(Pictures, NamesOutsideTheAssetFolderAreNeverRead) {
-  app::Snapshot shot(100, 100, AA_ASSET_DIR);
+  app::Snapshot shot(100, 100, AA_FIXTURE_DIR);
   for (const char* name : {"../assets/art/test-pattern.svg", "/etc/passwd", "art/../../CMakeLists.txt",
                            "", "art/no-such-picture.svg"}) {
     EXPECT_EQ(shot.drawer().textures().image(name, 10, 10).texture, nullptr) << name;
