@@ -1210,7 +1210,7 @@ def state_button(w, h, colour, state, mark, cx, cy):
 def reference_last_header():
     """The addition sheet's last header, 20, stands at the stage's right edge: its
     plate keeps a margin from the edge, like the gaps between the others."""
-    w, h, plate = 41, 26, 36
+    w, h, plate = 41, 26, 38
     x, y, pw, ph, r = button_plate(plate, h, "normal")
     return svg((0, 0, w, h), [group(button_shapes(plate, h, "#3c5078", "normal"), "translate(1,0)")],
                (x + 1, y, pw, ph, r))
