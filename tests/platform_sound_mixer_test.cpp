@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/SoundMixer.h"
+#include "tests/helpers/Scenario.h"
 #include "tests/helpers/WavFile.h"
 
 using namespace platform;
@@ -212,6 +213,18 @@ TEST(SpeechOverMusic, EverySpokenLineStandsTenDbAboveTheLoudestStretchOfEveryTun
     }
   }
   EXPECT_GT(lines, 0);
+}
+
+TEST(SpeechOverMusic, TheGamesSoundListTellsTheMixerWhatIsSpokenAndWhatIsMusic) {
+  testing_support::Scenario game;
+  const auto& sounds = game.platform().sounds;
+  const std::pair<const char*, SoundMixer::Role> cases[] = {
+      {"Mission3", SoundMixer::Role::Speech},  {"Hurry1", SoundMixer::Role::Speech},
+      {"Congrats2", SoundMixer::Role::Speech}, {"GameTrack", SoundMixer::Role::Music},
+      {"MenuTrack", SoundMixer::Role::Music},  {"YouWin", SoundMixer::Role::Music},
+      {"Twinkle", SoundMixer::Role::Other},    {"NoSuchSound", SoundMixer::Role::Other}};
+  for (const auto& [symbol, role] : cases)
+    EXPECT_EQ(SoundMixer::roleOfKind(sounds.kindOf(symbol)), role) << symbol;
 }
 
 }  // namespace
