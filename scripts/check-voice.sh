@@ -4,13 +4,14 @@
 # voice file and the word error rate is printed per line, per group of lines and overall.
 # The recognizer's start-up normalisation adapts too slowly for a line of a second, so
 # how loud a line is changes what it hears; every reading is therefore heard at three
-# loudnesses, as a quiet and a loud speaker would play it, and the rates are given at
-# each and as their mean.
+# loudnesses, from about that of the game's files (-19 LUFS) to 12 dB under it, and the
+# rates are given at each and as their mean.
 # With flite installed, flite's slt voice reading the same texts is scored beside it, as
 # a yardstick. Needs python3, sox, pocketsphinx and pocketsphinx-en-us (flite optional);
 # only an asset check, the game needs none of them.
 #   scripts/check-voice.sh [FOLDER]    the WAVs to score, assets/sounds by default
 set -euo pipefail
+export PYTHONDONTWRITEBYTECODE=1
 root="$(cd "$(dirname "$0")/.." && pwd)"
 folder="${1:-$root/assets/sounds}"
 lines="$root/scripts/sound/lines.tsv"

@@ -54,6 +54,7 @@ labels_scheme() {
     (fclose out)))
 SCHEME
   while IFS=$'\t' read -r symbol text; do
+    case "$text" in *'"'* | *'\'*) echo "make-sounds: $symbol: no quotes or backslashes in a line" >&2; exit 1 ;; esac
     printf '(write-labels "%s" "%s/%s.lab")\n' "$text" "$work" "$symbol"
   done <"$lines"
 }

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Scores what a recognizer heard against the lines the game says.
 
-    wer.py HEARD.tsv [NAME=HEARD.tsv ...]
+    wer.py [NAME=]HEARD.tsv ...
 
 Each HEARD.tsv has one line per spoken prompt: symbol, text, what was heard (tab-separated).
-Prints, for each prompt, the word error rate of every reading given, then the rate of each
-group of prompts and of all of them: the word errors (substitutions, deletions, insertions)
-over the words of the texts.
+Prints, for each prompt, the word error rate of every reading given (and, for readings of
+one voice at several loudnesses, named VOICE-18, VOICE-24 ..., their mean), then the rate of
+each group of prompts and of all of them: the word errors (substitutions, deletions,
+insertions) over the words of the texts.
 """
 
 import re
@@ -64,8 +65,9 @@ def columns(readings):
     for name, rows in readings:
         cols.append((name, [name]))
         following = [n for n, _ in readings[readings.index((name, rows)) + 1:]]
-        if not following or voice_of(following[0]) != voice_of(name):
-            cols.append((voice_of(name) + " mean", [n for n, _ in readings if voice_of(n) == voice_of(name)]))
+        same = [n for n, _ in readings if voice_of(n) == voice_of(name)]
+        if len(same) > 1 and (not following or voice_of(following[0]) != voice_of(name)):
+            cols.append((voice_of(name) + " mean", same))
     return cols
 
 
