@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,7 @@ struct DriftCase {
   const char* name;
   double deviceSpeed;
 };
+void PrintTo(const DriftCase& c, std::ostream* os) { *os << c.name << " (" << c.deviceSpeed << ")"; }
 
 class DeviceClockDrift : public ::testing::TestWithParam<DriftCase> {};
 
