@@ -7,21 +7,30 @@ namespace platform {
 
 namespace {
 
-std::map<std::string, double> readSoundLengths(const std::string& file, Trace& trace) {
+struct SoundList {
   std::map<std::string, double> lengths;
+  std::map<std::string, std::string> kinds;
+};
+
+SoundList readSoundList(const std::string& file, Trace& trace) {
+  SoundList list;
+  auto& lengths = list.lengths;
   std::ifstream in(file);
-  if (!in) return lengths;
+  if (!in) return list;
   auto doc = nlohmann::json::parse(in, nullptr, false);
   if (doc.is_discarded() || !doc.contains("sounds")) {
     trace.line("Sound list unreadable: " + file);
-    return lengths;
+    return list;
   }
-  if (!doc["sounds"].is_array()) return lengths;
-  for (const auto& s : doc["sounds"])
-    if (s.is_object() && s.contains("symbol") && s["symbol"].is_string() && s.contains("lengthMs") &&
-        s["lengthMs"].is_number())
-      lengths[s["symbol"].get<std::string>()] = s["lengthMs"].get<double>();
-  return lengths;
+  if (!doc["sounds"].is_array()) return list;
+  for (const auto& s : doc["sounds"]) {
+    if (!s.is_object() || !s.contains("symbol") || !s["symbol"].is_string()) continue;
+    auto symbol = s["symbol"].get<std::string>();
+    if (s.contains("lengthMs") && s["lengthMs"].is_number())
+      lengths[symbol] = s["lengthMs"].get<double>();
+    if (s.contains("kind") && s["kind"].is_string()) list.kinds[symbol] = s["kind"].get<std::string>();
+  }
+  return list;
 }
 
 }  // namespace
@@ -31,7 +40,9 @@ Platform::Platform(const PlatformOptions& options)
   if (!options.assetFolder.empty()) {
     if (auto err = scenes.loadFolder(options.assetFolder + "/scenes"); !err.empty())
       trace.line("Scene data: " + err);
-    sounds.setLibrary(readSoundLengths(options.assetFolder + "/sounds.json", trace));
+    auto list = readSoundList(options.assetFolder + "/sounds.json", trace);
+    sounds.setLibrary(std::move(list.lengths));
+    sounds.setKinds(std::move(list.kinds));
   }
 }
 

@@ -98,6 +98,12 @@ class SoundSystem {
 
   // Library lengths, in milliseconds, by symbol.
   void setLibrary(std::map<std::string, double> lengthsMs) { lengths_ = std::move(lengthsMs); }
+  // What each sound is ("voice", "music", "effect"), by symbol; "" for one not listed.
+  void setKinds(std::map<std::string, std::string> kinds) { kinds_ = std::move(kinds); }
+  std::string kindOf(const std::string& symbol) const {
+    auto it = kinds_.find(symbol);
+    return it == kinds_.end() ? std::string() : it->second;
+  }
   // An unknown symbol makes a silent sound of no length, and says so.
   SoundPtr create(const std::string& symbol);
 
@@ -118,6 +124,7 @@ class SoundSystem {
   Trace& trace_;
   AudioBackend* backend_ = nullptr;
   std::map<std::string, double> lengths_;
+  std::map<std::string, std::string> kinds_;
   // Playing playbacks are kept alive here: a sound nobody holds still plays to its end.
   std::vector<PlaybackPtr> live_;
 };

@@ -15,7 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/helpers/WavFile.h"
+
 namespace {
+
+using testing_support::readWav;
+using testing_support::Wav;
 
 using nlohmann::json;
 
@@ -23,49 +28,6 @@ constexpr int kRate = 22050;  // the mixer's own rate: nothing is resampled at p
 constexpr double kFullScale = 32768.0;
 const double kCeiling = kFullScale * std::pow(10.0, -1.0 / 20.0);  // -1 dBFS
 constexpr std::uintmax_t kLibraryBudget = 10'000'000;
-
-struct Wav {
-  int channels = 0;
-  int rate = 0;
-  int bits = 0;
-  std::vector<std::int16_t> samples;
-};
-
-std::uint32_t little(const std::string& bytes, std::size_t at, int width) {
-  std::uint32_t v = 0;
-  for (int i = width - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-  return v;
-}
-
-// A plain RIFF reader: the format chunk and the data chunk, in whichever order.
-std::optional<Wav> readWav(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
-    return std::nullopt;
-  Wav wav;
-  bool format = false, data = false;
-  for (std::size_t at = 12; at + 8 <= bytes.size();) {
-    std::string id = bytes.substr(at, 4);
-    std::size_t size = little(bytes, at + 4, 4);
-    std::size_t body = at + 8;
-    if (body + size > bytes.size()) return std::nullopt;
-    if (id == "fmt " && size >= 16) {
-      if (little(bytes, body, 2) != 1) return std::nullopt;  // PCM only
-      wav.channels = static_cast<int>(little(bytes, body + 2, 2));
-      wav.rate = static_cast<int>(little(bytes, body + 4, 4));
-      wav.bits = static_cast<int>(little(bytes, body + 14, 2));
-      format = true;
-    } else if (id == "data" && format && wav.bits == 16) {
-      for (std::size_t i = 0; i + 1 < size; i += 2)
-        wav.samples.push_back(static_cast<std::int16_t>(little(bytes, body + i, 2)));
-      data = true;
-    }
-    at = body + size + (size & 1);
-  }
-  if (!format || !data) return std::nullopt;
-  return wav;
-}
 
 double dbfs(double meanSquare) {
   return 10.0 * std::log10(std::max(meanSquare, 1e-12) / (kFullScale * kFullScale));

@@ -1,0 +1,187 @@
+#include "platform/SoundMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Steering: a voice's lag behind the clock is smoothed over about this long, so that
+// the device taking its samples in bursts does not shake the speed...
+constexpr double kSmoothingSeconds = 0.5;
+// ...and then made up over about this long: a device running 1 % fast keeps the voice
+// about 12 ms ahead of the clock.
+constexpr double kCatchUpSeconds = 0.7;
+// A smoothed lag within this is left alone: the device's bursts alone come close to it,
+// and a voice in step then plays its samples exactly as they are.
+constexpr double kDeadBandSeconds = 0.005;
+// The speed never moves further than this from 1: too little to hear on a held note.
+constexpr double kMaxSteer = 0.02;
+// Under speech the music is lowered by 9 dB, leaning in over a few tens of milliseconds
+// and easing back over a few tenths of a second, so that neither edge is heard as a step.
+constexpr float kDuckGain = 0.355f;
+constexpr double kDuckAttackSeconds = 0.04;
+constexpr double kDuckReleaseSeconds = 0.4;
+// A voice this far out of step (the game stalled, or the device stopped for a while)
+// would take too long to steer back: it is moved there at once.
+constexpr double kJumpSeconds = 0.5;
+
+}  // namespace
+
+SoundMixer::SoundMixer(SoundSystem& sounds, int rate) : sounds_(sounds), rate_(rate) {
+  lastSync_ = sounds_.now();
+}
+
+void SoundMixer::addSound(const std::string& symbol, std::shared_ptr<const Samples> samples,
+                          Role role) {
+  if (samples) library_[symbol] = {std::move(samples), role};
+}
+
+SoundMixer::Role SoundMixer::roleOfKind(const std::string& kind) {
+  if (kind == "voice") return Role::Speech;
+  if (kind == "music") return Role::Music;
+  return Role::Other;
+}
+
+SoundMixer::Expected SoundMixer::expectedAt(const Playback& playback) const {
+  auto toSamples = [&](Micros us) { return static_cast<double>(us * rate_ / 1'000'000); };
+  Micros onePlay = std::max<Micros>(0, playback.sound()->length() - playback.startOffset());
+  Micros heard = sounds_.now() - playback.startedAt();
+  auto cursor = static_cast<Micros>(std::llround(playback.position() * 1000.0));
+  return {toSamples(cursor), std::max(0.0, toSamples(onePlay * playback.plays() - heard))};
+}
+
+void SoundMixer::started(const PlaybackPtr& playback) {
+  if (!playback) return;
+  auto it = library_.find(playback->sound()->symbol());
+  if (it == library_.end()) return;
+  Voice voice;
+  voice.samples = it->second.samples;
+  voice.role = it->second.role;
+  voice.length = static_cast<double>(playback->sound()->length() * rate_ / 1'000'000);
+  voice.loopStart = static_cast<double>(playback->startOffset() * rate_ / 1'000'000);
+  Expected at = expectedAt(*playback);
+  voice.cursor = at.cursor;
+  voice.remaining = at.remaining;
+  voice.volume = voice.heardVolume = static_cast<float>(playback->volume());
+  playbacks_[playback.get()] = playback;
+  std::lock_guard guard(lock_);
+  voices_[playback.get()] = std::move(voice);
+}
+
+void SoundMixer::stopped(const Playback& playback) {
+  if (!playbacks_.erase(&playback)) return;
+  std::lock_guard guard(lock_);
+  voices_.erase(&playback);
+}
+
+void SoundMixer::sync() {
+  // Every live playback is heard, even one that began before this mixer listened.
+  for (const auto& playback : sounds_.playing())
+    if (!playbacks_.contains(playback.get())) started(playback);
+  updates_.clear();
+  for (auto it = playbacks_.begin(); it != playbacks_.end();) {
+    auto playback = it->second.lock();
+    if (!playback || !playback->playing()) {
+      {
+        std::lock_guard guard(lock_);
+        voices_.erase(it->first);
+      }
+      it = playbacks_.erase(it);
+      continue;
+    }
+    updates_.push_back({it->first, static_cast<float>(playback->volume()), expectedAt(*playback)});
+    ++it;
+  }
+  double seconds = microsToSeconds(sounds_.now() - lastSync_);
+  lastSync_ = sounds_.now();
+  std::lock_guard guard(lock_);
+  for (const auto& [id, volume, at] : updates_) {
+    auto v = voices_.find(id);
+    if (v == voices_.end()) continue;
+    v->second.volume = volume;
+    steer(v->second, at, seconds);
+  }
+}
+
+void SoundMixer::steer(Voice& voice, const Expected& at, double seconds) {
+  double behind = voice.remaining - at.remaining;
+  if (std::abs(behind) > kJumpSeconds * rate_) {
+    voice.cursor = at.cursor;
+    voice.remaining = at.remaining;
+    voice.lag = 0;
+    voice.speed = voice.heardSpeed = 1;
+    return;
+  }
+  double blend = seconds > 0 ? 1.0 - std::exp(-seconds / kSmoothingSeconds) : 0.0;
+  voice.lag += (behind - voice.lag) * blend;
+  double beyond = std::max(0.0, std::abs(voice.lag) - kDeadBandSeconds * rate_);
+  double steer = std::copysign(beyond, voice.lag) / (kCatchUpSeconds * rate_);
+  voice.speed = 1.0 + std::clamp(steer, -kMaxSteer, kMaxSteer);
+}
+
+double SoundMixer::lead(const Playback& playback) {
+  Expected at = expectedAt(playback);
+  std::lock_guard guard(lock_);
+  auto v = voices_.find(&playback);
+  if (v == voices_.end()) return 0;
+  return (at.remaining - v->second.remaining) / rate_;
+}
+
+void SoundMixer::mixVoice(Voice& voice, float* out, int frames) {
+  const Samples& s = *voice.samples;
+  auto sample = [&](double at) {
+    auto i = static_cast<std::size_t>(at);
+    return i < s.size() ? static_cast<float>(s[i]) : 0.0f;
+  };
+  // Volume and speed glide to their new values over one buffer instead of jumping.
+  float volumeStep = (voice.volume - voice.heardVolume) / static_cast<float>(frames);
+  double speedStep = (voice.speed - voice.heardSpeed) / frames;
+  float volume = voice.heardVolume;
+  double speed = voice.heardSpeed;
+  const double loop = voice.length - voice.loopStart;
+  for (int i = 0; i < frames && voice.remaining > 0; ++i) {
+    volume += volumeStep;
+    speed += speedStep;
+    double whole = std::floor(voice.cursor);
+    auto fraction = static_cast<float>(voice.cursor - whole);
+    double next = whole + 1 < voice.length ? whole + 1 : voice.loopStart;
+    float here = sample(whole);
+    float heard = fraction > 0 ? here + (sample(next) - here) * fraction : here;
+    out[i] += heard * (volume / 32768.0f);
+    voice.cursor += speed;
+    while (voice.cursor >= voice.length) voice.cursor -= loop;
+    voice.remaining -= speed;
+  }
+  voice.heardVolume = voice.volume;
+  voice.heardSpeed = voice.speed;
+}
+
+// Lowered as far as the loudest line now speaking is loud: a line fading out lets the
+// music back in as it fades.
+float SoundMixer::duckTarget() const {
+  float speech = 0;
+  for (const auto& [id, voice] : voices_)
+    if (voice.role == Role::Speech && voice.remaining > 0)
+      speech = std::max(speech, std::clamp(voice.volume, 0.0f, 1.0f));
+  return 1.0f - (1.0f - kDuckGain) * speech;
+}
+
+void SoundMixer::mix(float* out, int frames) {
+  if (frames <= 0) return;
+  std::lock_guard guard(lock_);
+  float target = duckTarget();
+  music_.assign(static_cast<std::size_t>(frames), 0.0f);  // allocates only for a larger buffer
+  for (auto& [id, voice] : voices_)
+    if (voice.samples && voice.loopStart < voice.length)
+      mixVoice(voice, voice.role == Role::Music ? music_.data() : out, frames);
+  const double seconds = target < duck_ ? kDuckAttackSeconds : kDuckReleaseSeconds;
+  const auto glide = static_cast<float>(1.0 - std::exp(-1.0 / (seconds * rate_)));
+  for (int i = 0; i < frames; ++i) {
+    duck_ += (target - duck_) * glide;
+    out[i] = std::clamp((out[i] + music_[i] * duck_) * kMasterGain, -1.0f, 1.0f);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+#pragma once
+// The mixing behind the sound device, free of any device so that it runs headless.
+// Every live playback becomes a voice: the sound's samples from the playback's start
+// position to the sound's end, once per play, at the playback's current volume. The
+// game's thread tells the mixer what to play (started, stopped, sync()); the device's
+// thread only calls mix(), which reads the mixer's own copies under a lock.
+//
+// While anything is spoken the music steps back, so that the words stand clearly above
+// it, and comes back when the line is over.
+//
+// The device's clock and the game's clock never run at exactly the same speed. A voice
+// that drifts from where the game clock says it should be is brought back by playing it
+// a little faster or slower for a while, never by a jump that would be heard.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Sound.h"
+
+namespace platform {
+
+class SoundMixer {
+ public:
+  using Samples = std::vector<std::int16_t>;
+  // What a sound is to the mix: speech lowers the music while it plays.
+  enum class Role { Other, Speech, Music };
+  // Leaves room for a voice over the music and an effect without hard clipping.
+  static constexpr float kMasterGain = 0.8f;
+
+  SoundMixer(SoundSystem& sounds, int rate);
+
+  // The samples of a library sound, at the mixer's rate.
+  void addSound(const std::string& symbol, std::shared_ptr<const Samples> samples,
+                Role role = Role::Other);
+  bool hasSounds() const { return !library_.empty(); }
+  // The role of a sound by its kind in the sound list ("voice", "music", ...).
+  static Role roleOfKind(const std::string& kind);
+
+  void started(const PlaybackPtr& playback);
+  void stopped(const Playback& playback);
+  // Once per frame on the game's thread: gives every live playback a voice, copies
+  // each playback's volume to its voice, steers a voice that has drifted from the
+  // clock back in step, and drops voices whose playback has ended or gone.
+  void sync();
+  // The device's thread: adds `frames` samples of every voice into `out`, which the
+  // caller has cleared, and holds the sum within -1..1.
+  void mix(float* out, int frames);
+
+  // How far a playback's voice is ahead of the game clock, in seconds (negative when
+  // behind); 0 for a playback without a voice.
+  double lead(const Playback& playback);
+
+ private:
+  struct Sample {
+    std::shared_ptr<const Samples> samples;
+    Role role = Role::Other;
+  };
+  struct Voice {
+    std::shared_ptr<const Samples> samples;
+    Role role = Role::Other;
+    double length = 0;     // samples in the sound, as the library gives its length
+    double loopStart = 0;  // where every play begins: the playback's start position
+    double cursor = 0;     // the next sample within the sound, between samples while steered
+    double remaining = 0;  // samples still to be heard, over all plays
+    float volume = 1;      // where the game wants it
+    float heardVolume = 1; // where the last mixed sample had it, for a ramp without clicks
+    double lag = 0;        // samples behind the clock, smoothed over the last syncs
+    double speed = 1;      // sound samples per device sample: where the steering wants it
+    double heardSpeed = 1; // the speed the last mixed sample had, for a glide
+  };
+  struct Expected {
+    double cursor, remaining;
+  };
+  // What sync() hands to a voice under the lock.
+  struct Update {
+    const Playback* id;
+    float volume;
+    Expected at;
+  };
+
+  Expected expectedAt(const Playback& playback) const;
+  void steer(Voice& voice, const Expected& at, double seconds);
+  static void mixVoice(Voice& voice, float* out, int frames);
+  float duckTarget() const;
+
+  SoundSystem& sounds_;
+  int rate_;
+  std::map<std::string, Sample> library_;
+  // Game thread only: the playbacks behind the voices, and the clock at the last sync.
+  std::map<const Playback*, std::weak_ptr<Playback>> playbacks_;
+  std::vector<Update> updates_;  // sync()'s list, kept for its capacity: no allocation per frame
+  Micros lastSync_ = 0;
+  std::mutex lock_;  // guards voices_ and the device thread's state below
+  std::map<const Playback*, Voice> voices_;
+  std::vector<float> music_;  // the music of one buffer, before it is lowered
+  float duck_ = 1;            // the music's gain at the last mixed sample
+};
+
+}  // namespace platform

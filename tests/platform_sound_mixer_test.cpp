@@ -1,0 +1,232 @@
+// The game's own mixer, headless: driven on the virtual clock the way the sound device
+// drives it, with a device clock that may run fast or slow. What it mixes must follow
+// the game clock without a jump, and every spoken line must stand clearly above the
+// music in the library as the mixer plays them together.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/SoundMixer.h"
+#include "tests/helpers/Scenario.h"
+#include "tests/helpers/WavFile.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr int kDeviceBuffer = 512;  // frames the device takes at a time
+constexpr Micros kFrame = 16'667;   // the game's frame
+
+// The sound system of a game with one mixer behind it, and the device that pulls from it.
+struct Rig : AudioBackend {
+  Clock clock;
+  Trace trace;
+  SoundSystem sounds{clock, trace};
+  SoundMixer mixer{sounds, kRate};
+  double owed = 0;  // device frames due but not yet taken
+  std::vector<float> heard;
+
+  Rig() { sounds.setBackend(this); }
+  ~Rig() override { sounds.setBackend(nullptr); }
+  void started(const PlaybackPtr& p) override { mixer.started(p); }
+  void stopped(const Playback& p) override { mixer.stopped(p); }
+
+  // One game frame: the clock moves, the game syncs, and the device takes the buffers
+  // that fall due by its own clock, `deviceSpeed` times the game's.
+  void frame(double deviceSpeed) {
+    clock.advanceBy(kFrame);
+    mixer.sync();
+    owed += microsToSeconds(kFrame) * kRate * deviceSpeed;
+    while (owed >= kDeviceBuffer) {
+      std::size_t at = heard.size();
+      heard.resize(at + kDeviceBuffer, 0.0f);
+      mixer.mix(heard.data() + at, kDeviceBuffer);
+      owed -= kDeviceBuffer;
+    }
+  }
+};
+
+// A tune whose every sample tells where in it the mixer is: sample i holds i minus a
+// constant, so a jump of the playing position shows as a jump of the value.
+constexpr int kRampSamples = 30'870;  // 1.4 s
+constexpr int kRampOffset = kRampSamples / 2;
+
+std::shared_ptr<SoundMixer::Samples> ramp() {
+  auto s = std::make_shared<SoundMixer::Samples>(kRampSamples);
+  for (int i = 0; i < kRampSamples; ++i) (*s)[i] = static_cast<std::int16_t>(i - kRampOffset);
+  return s;
+}
+
+struct DriftCase {
+  const char* name;
+  double deviceSpeed;
+};
+void PrintTo(const DriftCase& c, std::ostream* os) { *os << c.name << " (" << c.deviceSpeed << ")"; }
+
+class DeviceClockDrift : public ::testing::TestWithParam<DriftCase> {};
+
+TEST_P(DeviceClockDrift, TheMusicGlidesBackInStepWithoutAJumpAndStaysCloseToTheGameClock) {
+  Rig rig;
+  rig.sounds.setLibrary({{"Ramp", 1400.0}});
+  rig.mixer.addSound("Ramp", ramp());
+  auto music = rig.sounds.play(rig.sounds.create("Ramp"), 0, 99);
+  double worstLead = 0;
+  for (int f = 0; f < 60 * 40; ++f) {
+    rig.frame(GetParam().deviceSpeed);
+    worstLead = std::max(worstLead, std::abs(rig.mixer.lead(*music)));
+  }
+  EXPECT_LT(worstLead, 0.05) << "seconds between the music and the game clock";
+
+  // From one sample to the next the position moves on by about one sample: the small
+  // speed change that steers it, never a jump. The loop's own seam is left out.
+  const float unit = SoundMixer::kMasterGain / 32768.0f;
+  std::vector<double> at(rig.heard.size());
+  for (std::size_t i = 0; i < at.size(); ++i) at[i] = rig.heard[i] / unit + kRampOffset;
+  // Near the ends of the ramp, and the one or two samples that fall between its last
+  // sample and its first, which blend the two.
+  auto high = [&](std::size_t i) { return i < at.size() && at[i] > kRampSamples - 3; };
+  auto low = [&](std::size_t i) { return i < at.size() && at[i] < 3; };
+  auto atSeam = [&](std::size_t i) {
+    bool after = (i >= 1 && high(i - 1)) || (i >= 2 && high(i - 2));
+    return high(i) || low(i) || (after && (low(i + 1) || low(i + 2)));
+  };
+  int jumps = 0;
+  double fastest = 1, slowest = 1;
+  for (std::size_t i = 1; i < at.size(); ++i) {
+    if (atSeam(i - 1) || atSeam(i)) continue;
+    double step = at[i] - at[i - 1];
+    fastest = std::max(fastest, step);
+    slowest = std::min(slowest, step);
+    if (step < 0.97 || step > 1.03) ++jumps;
+  }
+  EXPECT_EQ(jumps, 0) << "steps from " << slowest << " to " << fastest << " samples";
+  EXPECT_GT(rig.heard.size(), std::size_t(kRate) * 39);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnePercent, DeviceClockDrift,
+                         ::testing::Values(DriftCase{"Fast", 1.01}, DriftCase{"Slow", 0.99},
+                                           DriftCase{"InStep", 1.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Speech over the music ---
+
+using nlohmann::json;
+
+double dbOf(double meanSquare) { return 10.0 * std::log10(std::max(meanSquare, 1e-20)); }
+
+std::shared_ptr<SoundMixer::Samples> libraryFile(const std::string& symbol) {
+  auto wav = testing_support::readWav(std::string(AA_ASSET_DIR) + "/sounds/" + symbol + ".wav");
+  return std::make_shared<SoundMixer::Samples>(wav ? std::move(wav->samples) : SoundMixer::Samples{});
+}
+
+// What the mixer makes of one library sound played alone from its beginning.
+std::vector<float> mixedAlone(const std::string& symbol, double lengthMs, SoundMixer::Role role) {
+  Rig rig;
+  rig.sounds.setLibrary({{symbol, lengthMs}});
+  rig.mixer.addSound(symbol, libraryFile(symbol), role);
+  rig.sounds.play(rig.sounds.create(symbol));
+  while (microsToSeconds(rig.clock.now()) < lengthMs / 1000.0 + 0.2) rig.frame(1.0);
+  return rig.heard;
+}
+
+// The gain the mixer gives the music, sample by sample, while a line of `lengthMs` is
+// spoken from the first sample on: a steady tune under a silent line of that length.
+std::vector<float> musicGainUnder(double lengthMs) {
+  Rig rig;
+  rig.sounds.setLibrary({{"Line", lengthMs}, {"Steady", 1000}});
+  const auto lineSamples = static_cast<std::size_t>(lengthMs * kRate / 1000);
+  rig.mixer.addSound("Line", std::make_shared<SoundMixer::Samples>(lineSamples, 0),
+                     SoundMixer::Role::Speech);
+  rig.mixer.addSound("Steady", std::make_shared<SoundMixer::Samples>(kRate, 16384),
+                     SoundMixer::Role::Music);
+  rig.sounds.play(rig.sounds.create("Steady"), 0, 99);
+  rig.sounds.play(rig.sounds.create("Line"));
+  while (rig.heard.size() < lineSamples) rig.frame(1.0);
+  rig.heard.resize(lineSamples);
+  for (float& g : rig.heard) g /= 0.5f * SoundMixer::kMasterGain;
+  return rig.heard;
+}
+
+// A spoken line's level: the mean power of its 50 ms blocks within 30 dB of its loudest.
+double speechLevel(const std::vector<float>& line) {
+  const std::size_t block = kRate / 20;
+  std::vector<double> power;
+  for (std::size_t at = 0; at + block <= line.size(); at += block) {
+    double sum = 0;
+    for (std::size_t i = at; i < at + block; ++i) sum += double(line[i]) * line[i];
+    power.push_back(sum / block);
+  }
+  double loudest = *std::max_element(power.begin(), power.end());
+  double sum = 0;
+  int n = 0;
+  for (double p : power)
+    if (p > loudest / 1000.0) sum += p, ++n;
+  return dbOf(sum / n);
+}
+
+// The music's level under a line, wherever in the tune the line falls (every half
+// second): the mean power of the tune, lowered as the mixer lowers it, over the line.
+double loudestUnder(const std::vector<float>& tune, const std::vector<float>& gain) {
+  double loudest = 0;
+  for (std::size_t at = 0; at + gain.size() <= tune.size(); at += kRate / 2) {
+    double sum = 0;
+    for (std::size_t i = 0; i < gain.size(); ++i) {
+      double heard = double(tune[at + i]) * gain[i];
+      sum += heard * heard;
+    }
+    loudest = std::max(loudest, sum / gain.size());
+  }
+  return dbOf(loudest);
+}
+
+TEST(SpeechOverMusic, EverySpokenLineStandsTenDbAboveTheLoudestStretchOfEveryTuneUnderIt) {
+  std::ifstream in(std::string(AA_ASSET_DIR) + "/sounds.json");
+  json doc = json::parse(in);
+  std::vector<std::pair<std::string, std::vector<float>>> tunes;
+  // The tunes that play while a prompt may be speaking.
+  for (const char* tune : {"MenuTrack", "TrainingTrack", "GameTrack", "YouWin"})
+    for (const auto& s : doc["sounds"])
+      if (s["symbol"] == tune)
+        tunes.emplace_back(tune, mixedAlone(tune, s["lengthMs"], SoundMixer::Role::Music));
+  ASSERT_EQ(tunes.size(), 4u);
+  int lines = 0;
+  for (const auto& s : doc["sounds"]) {
+    if (s["kind"] != "voice") continue;
+    std::string symbol = s["symbol"];
+    double lengthMs = s["lengthMs"];
+    auto line = mixedAlone(symbol, lengthMs, SoundMixer::Role::Speech);
+    ASSERT_GT(line.size(), std::size_t(kRate / 10)) << symbol;
+    ++lines;
+    double speech = speechLevel(line);
+    auto gain = musicGainUnder(lengthMs);
+    for (const auto& [tune, music] : tunes) {
+      double under = loudestUnder(music, gain);
+      EXPECT_GE(speech - under, 10.0) << symbol << " over " << tune << ": speech " << speech
+                                      << " dB, music " << under << " dB";
+    }
+  }
+  EXPECT_GT(lines, 0);
+}
+
+TEST(SpeechOverMusic, TheGamesSoundListTellsTheMixerWhatIsSpokenAndWhatIsMusic) {
+  testing_support::Scenario game;
+  const auto& sounds = game.platform().sounds;
+  const std::pair<const char*, SoundMixer::Role> cases[] = {
+      {"Mission3", SoundMixer::Role::Speech},  {"Hurry1", SoundMixer::Role::Speech},
+      {"Congrats2", SoundMixer::Role::Speech}, {"GameTrack", SoundMixer::Role::Music},
+      {"MenuTrack", SoundMixer::Role::Music},  {"YouWin", SoundMixer::Role::Music},
+      {"Twinkle", SoundMixer::Role::Other},    {"NoSuchSound", SoundMixer::Role::Other}};
+  for (const auto& [symbol, role] : cases)
+    EXPECT_EQ(SoundMixer::roleOfKind(sounds.kindOf(symbol)), role) << symbol;
+}
+
+}  // namespace
