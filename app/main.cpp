@@ -10,13 +10,16 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "app/AssetFolder.h"
 #include "app/DesktopWindow.h"
 #include "app/TextLayout.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Platform.h"
 #include "shell/GameRoot.h"
 
@@ -39,12 +42,40 @@ std::uint64_t freshSeed() {
 std::uint64_t seedToUse() {
   const char* text = std::getenv("AGENT_ARITHMETIC_SEED");
   if (!text) return freshSeed();
-  std::string digits(text);
-  bool valid = !digits.empty() && digits.size() <= 19 &&
-               digits.find_first_not_of("0123456789") == std::string::npos;
-  if (valid) return std::stoull(digits);
+  if (auto seed = platform::seedFromText(text)) return *seed;
   std::cerr << "AGENT_ARITHMETIC_SEED ignored: not a number\n";
   return freshSeed();
+}
+
+// Where the game was installed without its files it could only show a window of
+// one colour: it says what is missing instead, and does not start.
+bool assetsMissing(const std::string& assetFolder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(assetFolder + "/scenes", ec))
+    if (entry.path().extension() == ".json") return false;
+  std::cerr << "The game's files are missing: no scenes in " << assetFolder
+            << "/scenes (reinstall Agent Arithmetic)\n";
+  return true;
+}
+
+// One game per data folder. A second copy on the same folder only knocks (the
+// first copy hears it and comes to the front) and ends: nullptr then. Where no
+// lock can be had at all, the game plays on and saves nothing.
+std::unique_ptr<platform::DataFolderLock> lockDataFolder(const std::filesystem::path& folder) {
+  auto lock = std::make_unique<platform::DataFolderLock>(folder);
+  using Outcome = platform::DataFolderLock::Outcome;
+  if (lock->outcome() == Outcome::HeldByOther) {
+    std::cerr << kTitle << " is already running\n";
+    return nullptr;
+  }
+  if (lock->outcome() == Outcome::Unavailable)
+    std::cerr << "Cannot lock the data folder: " << lock->problem() << ": playing without saving\n";
+  return lock;
+}
+
+void comeForward(SDL_Window* window) {
+  if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window);
+  SDL_RaiseWindow(window);
 }
 
 SDL_Renderer* makeRenderer(SDL_Window* window) {
@@ -64,22 +95,27 @@ void showIcon(SDL_Window* window, const std::string& assetFolder) {
   SDL_FreeSurface(icon);
 }
 
-int runGame(SDL_Window* window, SDL_Renderer* renderer) {
+int runGame(SDL_Window* window, SDL_Renderer* renderer, const std::string& assetFolder,
+            const std::optional<std::filesystem::path>& dataFolder, platform::DataFolderLock* lock) {
   platform::PlatformOptions options;
-  options.assetFolder = app::findAssetFolder();
+  options.assetFolder = assetFolder;
   showIcon(window, options.assetFolder);
-  auto dataFolder = platform::StoreSystem::defaultFolder();
   if (!dataFolder)
     std::cerr
         << "No folder to save players in (set XDG_DATA_HOME or HOME): playing without saving\n";
   options.dataFolder = dataFolder.value_or("");
   options.seed = seedToUse();
   platform::Platform platform(options);
+  if (lock && lock->outcome() != platform::DataFolderLock::Outcome::Held)
+    platform.stores.refuseSaves(lock->failure(), "the data folder is not locked");
   // Lines traced while the scenes were read come out too.
   for (const auto& line : platform.trace.lines()) std::cerr << line << '\n';
   platform.trace.setEcho(true);
 
   app::DesktopWindow desktop(platform, window, renderer, app::kFontFile, options.assetFolder);
+  if (lock) desktop.onEachTurn([&] {
+      if (lock->anotherCopyTried()) comeForward(window);
+    });
   auto game = game::launchGame(platform);
   desktop.run();
   return 0;
@@ -125,6 +161,17 @@ int main(int, char**) {
     SDL_Quit();
     return 1;
   }
+  std::string assetFolder = app::findAssetFolder();
+  if (assetsMissing(assetFolder)) {
+    SDL_Quit();
+    return 1;
+  }
+  auto dataFolder = platform::StoreSystem::defaultFolder();
+  std::unique_ptr<platform::DataFolderLock> lock;
+  if (dataFolder && !(lock = lockDataFolder(*dataFolder))) {
+    SDL_Quit();
+    return 0;
+  }
   if (TTF_Init() != 0) std::cerr << "No text drawing: " << TTF_GetError() << '\n';
   // SVG needs no start-up; PNG pictures do.
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
@@ -141,7 +188,7 @@ int main(int, char**) {
   if (!renderer)
     std::cerr << "Cannot open the window: " << SDL_GetError() << '\n';
   else
-    status = runGame(window, renderer);
+    status = runGame(window, renderer, assetFolder, dataFolder, lock.get());
 
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);

@@ -1,7 +1,8 @@
 #include "platform/Platform.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "platform/AssetFile.h"
 
 namespace platform {
 
@@ -9,10 +10,13 @@ namespace {
 
 std::map<std::string, double> readSoundLengths(const std::string& file, Trace& trace) {
   std::map<std::string, double> lengths;
-  std::ifstream in(file);
-  if (!in) return lengths;
-  auto doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.contains("sounds")) {
+  FileContents contents = readPlainFile(file, caps::kSoundListBytes);
+  if (!contents.bytes) {
+    trace.line("Sound list unreadable: " + file + " (" + contents.problem + ")");
+    return lengths;
+  }
+  auto doc = nlohmann::json::parse(*contents.bytes, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("sounds")) {
     trace.line("Sound list unreadable: " + file);
     return lengths;
   }
@@ -29,8 +33,8 @@ std::map<std::string, double> readSoundLengths(const std::string& file, Trace& t
 Platform::Platform(const PlatformOptions& options)
     : random(options.seed), stores(options.dataFolder, trace) {
   if (!options.assetFolder.empty()) {
-    if (auto err = scenes.loadFolder(options.assetFolder + "/scenes"); !err.empty())
-      trace.line("Scene data: " + err);
+    for (const auto& problem : scenes.loadFolder(options.assetFolder + "/scenes"))
+      trace.line("Scene data: " + problem);
     sounds.setLibrary(readSoundLengths(options.assetFolder + "/sounds.json", trace));
   }
 }
