@@ -17,7 +17,7 @@ std::map<std::string, double> readSoundLengths(const std::string& file, Trace& t
   }
   auto doc = nlohmann::json::parse(*contents.bytes, nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("sounds")) {
-    trace.line("Sound list unreadable: " + file);
+    trace.line("Sound list unreadable: " + file + " (not valid JSON)");
     return lengths;
   }
   if (!doc["sounds"].is_array()) return lengths;
