@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/AssetFolder.h"
+#include "app/CheckedAsset.h"
 #include "app/DesktopWindow.h"
 #include "app/TextLayout.h"
 #include "platform/DataFolderLock.h"
@@ -86,7 +87,8 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
 // The title bar and the task switcher show the game's own icon.
 void showIcon(SDL_Window* window, const std::string& assetFolder) {
   std::string file = assetFolder + "/" + kIconFile;
-  SDL_Surface* icon = IMG_Load(file.c_str());
+  // An icon far larger than any real one would be too large to hand the display.
+  SDL_Surface* icon = app::loadCheckedPng(file, platform::caps::kIconPixels);
   if (!icon) {
     std::cerr << "No window icon: " << file << " (" << IMG_GetError() << ")\n";
     return;
