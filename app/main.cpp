@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -74,6 +75,22 @@ std::unique_ptr<platform::DataFolderLock> lockDataFolder(const std::filesystem::
   return lock;
 }
 
+// What the game needs before it opens its window.
+struct Start {
+  std::string assetFolder;
+  std::optional<std::filesystem::path> dataFolder;
+  std::unique_ptr<platform::DataFolderLock> lock;
+};
+
+// The status to end with when the game cannot or need not start.
+std::optional<int> prepareStart(Start& start) {
+  start.assetFolder = app::findAssetFolder();
+  if (assetsMissing(start.assetFolder)) return 1;
+  start.dataFolder = platform::StoreSystem::defaultFolder();
+  if (start.dataFolder && !(start.lock = lockDataFolder(*start.dataFolder))) return 0;
+  return std::nullopt;
+}
+
 void comeForward(SDL_Window* window) {
   if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window);
   SDL_RaiseWindow(window);
@@ -97,10 +114,11 @@ void showIcon(SDL_Window* window, const std::string& assetFolder) {
   SDL_FreeSurface(icon);
 }
 
-int runGame(SDL_Window* window, SDL_Renderer* renderer, const std::string& assetFolder,
-            const std::optional<std::filesystem::path>& dataFolder, platform::DataFolderLock* lock) {
+int runGame(SDL_Window* window, SDL_Renderer* renderer, const Start& start) {
+  const auto& dataFolder = start.dataFolder;
+  platform::DataFolderLock* lock = start.lock.get();
   platform::PlatformOptions options;
-  options.assetFolder = assetFolder;
+  options.assetFolder = start.assetFolder;
   showIcon(window, options.assetFolder);
   if (!dataFolder)
     std::cerr
@@ -115,7 +133,8 @@ int runGame(SDL_Window* window, SDL_Renderer* renderer, const std::string& asset
   platform.trace.setEcho(true);
 
   app::DesktopWindow desktop(platform, window, renderer, app::kFontFile, options.assetFolder);
-  if (lock) desktop.onEachTurn([&] {
+  if (lock)
+    desktop.onEachTurn([&] {
       if (lock->anotherCopyTried()) comeForward(window);
     });
   auto game = game::launchGame(platform);
@@ -163,16 +182,10 @@ int main(int, char**) {
     SDL_Quit();
     return 1;
   }
-  std::string assetFolder = app::findAssetFolder();
-  if (assetsMissing(assetFolder)) {
+  Start start;
+  if (auto status = prepareStart(start)) {
     SDL_Quit();
-    return 1;
-  }
-  auto dataFolder = platform::StoreSystem::defaultFolder();
-  std::unique_ptr<platform::DataFolderLock> lock;
-  if (dataFolder && !(lock = lockDataFolder(*dataFolder))) {
-    SDL_Quit();
-    return 0;
+    return *status;
   }
   if (TTF_Init() != 0) std::cerr << "No text drawing: " << TTF_GetError() << '\n';
   // SVG needs no start-up; PNG pictures do.
@@ -190,7 +203,7 @@ int main(int, char**) {
   if (!renderer)
     std::cerr << "Cannot open the window: " << SDL_GetError() << '\n';
   else
-    status = runGame(window, renderer, assetFolder, dataFolder, lock.get());
+    status = runGame(window, renderer, start);
 
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
