@@ -127,7 +127,7 @@ int runGame(SDL_Window* window, SDL_Renderer* renderer, const Start& start) {
   options.seed = seedToUse();
   platform::Platform platform(options);
   if (lock && lock->outcome() != platform::DataFolderLock::Outcome::Held)
-    platform.stores.refuseSaves(lock->failure(), "the data folder is not locked");
+    platform.stores.refuseSaves(lock->failure(), lock->problem());
   // Lines traced while the scenes were read come out too.
   for (const auto& line : platform.trace.lines()) std::cerr << line << '\n';
   platform.trace.setEcho(true);

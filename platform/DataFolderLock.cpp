@@ -31,7 +31,7 @@ DataFolderLock::DataFolderLock(const fs::path& folder) { take(folder); }
 void DataFolderLock::take(const fs::path& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec) return fail(ec.value(), "cannot make " + folder.string());
+  if (ec) return fail(ec.value(), "cannot make " + folder.string(), SaveFailure::NoFolder);
   fs::path file = folder / kFileName;
   if (!clearOddEntry(file)) return fail(errno, "something that is not a file stands at " + file.string());
   fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
@@ -62,11 +62,11 @@ DataFolderLock::~DataFolderLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void DataFolderLock::fail(int error, const std::string& what) {
+void DataFolderLock::fail(int error, const std::string& what, SaveFailure otherwise) {
   outcome_ = Outcome::Unavailable;
   problem_ = what + " (" + std::strerror(error) + ")";
-  failure_ = error == EROFS || error == EACCES || error == EPERM || error == ENOSPC ? saveFailureOf(error)
-                                                                                    : SaveFailure::NotLocked;
+  bool disk = error == EROFS || error == EACCES || error == EPERM || error == ENOSPC;
+  failure_ = disk ? saveFailureOf(error) : otherwise;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
 }

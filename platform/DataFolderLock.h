@@ -37,7 +37,7 @@ class DataFolderLock {
 
  private:
   void take(const std::filesystem::path& folder);
-  void fail(int error, const std::string& what);
+  void fail(int error, const std::string& what, SaveFailure otherwise = SaveFailure::NotLocked);
   Outcome outcome_ = Outcome::Unavailable;
   std::string problem_;
   SaveFailure failure_ = SaveFailure::NotLocked;

@@ -120,6 +120,7 @@ TEST(DataFolderLock, AMissingFolderIsMadeAndOneThatCannotBeIsNoLock) {
   writeAsset(home / "plain", "a file, not a folder");
   DataFolderLock under(home / "plain" / "data");
   EXPECT_EQ(under.outcome(), Outcome::Unavailable);
+  EXPECT_EQ(under.failure(), platform::SaveFailure::NoFolder);
   EXPECT_FALSE(under.problem().empty());
   fs::remove_all(home);
 }
