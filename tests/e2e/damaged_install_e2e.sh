@@ -76,4 +76,4 @@ timeout 20 "$installed_bin" 2>"$work/stderr" || status=$?
 [ "$status" -ne 0 ] || fail "with no scenes the game ended with status 0"
 grep -qF "The game's files are missing: no scenes in $assets/scenes (reinstall Agent Arithmetic)" "$work/stderr" ||
   fail "with no scenes the game said: $(cat "$work/stderr")"
-echo "PASS: damaged files left out and said once, the menu drawn; with no scenes, said and exited $status"
+echo "PASS: damaged files left out and said once, the menu drawn (peak memory $((rss_kb / 1024)) MB); with no scenes, said and exited $status"
