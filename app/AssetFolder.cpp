@@ -29,11 +29,14 @@ bool holdsScenes(const fs::path& folder) {
 
 std::string findAssetFolder() {
   fs::path binary = binaryFolder();
-  if (!binary.empty()) {
-    fs::path installed = (binary / AA_ASSETS_FROM_BINARY).lexically_normal();
-    if (holdsScenes(installed)) return installed.string();
-  }
-  return AA_ASSET_DIR;
+  if (binary.empty()) return AA_ASSET_DIR;
+  fs::path installed = (binary / AA_ASSETS_FROM_BINARY).lexically_normal();
+  if (holdsScenes(installed)) return installed.string();
+  // The source tree only for a binary still in the folder it was built in: an
+  // installed one that lost its files must say so, not play from somewhere else.
+  std::error_code ec;
+  if (fs::equivalent(binary, AA_BUILD_FOLDER, ec)) return AA_ASSET_DIR;
+  return installed.string();
 }
 
 }  // namespace app

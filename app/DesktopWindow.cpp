@@ -29,6 +29,7 @@ void DesktopWindow::run() {
     while (!quit_ && SDL_PollEvent(&event)) handle(event);
     if (quit_) break;
     catchUp();
+    if (onEachTurn_) onEachTurn_();
     mixer_.sync();
     painter_.paintIfChanged();
     waitForNext();

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "app/Mixer.h"
@@ -20,6 +21,8 @@ class DesktopWindow {
                 const std::string& fontFile, const std::string& assetFolder);
   // Runs until the window is closed.
   void run();
+  // Called once each time round the loop, at least once per frame.
+  void onEachTurn(std::function<void()> fn) { onEachTurn_ = std::move(fn); }
 
  private:
   void handle(const SDL_Event& event);
@@ -39,6 +42,7 @@ class DesktopWindow {
   std::chrono::steady_clock::time_point start_;
   bool active_ = true;
   bool quit_ = false;
+  std::function<void()> onEachTurn_;
 };
 
 }  // namespace app

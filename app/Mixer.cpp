@@ -1,5 +1,7 @@
 #include "app/Mixer.h"
 
+#include "app/CheckedAsset.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -59,7 +61,8 @@ std::shared_ptr<const Mixer::Samples> Mixer::load(const std::string& file) const
   SDL_AudioSpec spec{};
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &data, &bytes)) {
+  SDL_RWops* stream = openAssetStream(file, platform::caps::kSoundBytes);
+  if (!stream || !SDL_LoadWAV_RW(stream, 1, &spec, &data, &bytes)) {
     std::cerr << "Sound not readable: " << file << " (" << SDL_GetError() << ")\n";
     return nullptr;
   }

@@ -1,5 +1,7 @@
 #include "app/TextureCache.h"
 
+#include "app/CheckedAsset.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -39,11 +41,7 @@ bool endsWith(const std::string& s, const char* tail) {
 }
 
 SDL_Surface* svgAtSize(const std::string& path, int w, int h) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) return nullptr;
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
-  SDL_RWclose(rw);
-  return surface;
+  return rasterizeCheckedSvg(path, w, h);
 }
 
 // `surface` stretched to exactly `w` x `h`, as a new surface (null when it cannot be).
@@ -97,10 +95,11 @@ bool stretchPart(SDL_Surface* source, int w, int h, SDL_Rect part, SDL_Surface* 
   for (int x = 0; x < part.w; ++x) across[static_cast<std::size_t>(x)] = sampleAt(part.x + x, source->w, w);
   SDL_LockSurface(source);
   const auto* pixels = static_cast<const Uint8*>(source->pixels);
+  const auto pitch = static_cast<std::size_t>(source->pitch);  // rows past 2 GB stay in reach
   for (int y = 0; y < part.h; ++y) {
     Sample down = sampleAt(part.y + y, source->h, h);
-    const auto* top = reinterpret_cast<const Uint32*>(pixels + down.first * source->pitch);
-    const auto* bottom = reinterpret_cast<const Uint32*>(pixels + down.second * source->pitch);
+    const auto* top = reinterpret_cast<const Uint32*>(pixels + down.first * pitch);
+    const auto* bottom = reinterpret_cast<const Uint32*>(pixels + down.second * pitch);
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
     for (int x = 0; x < part.w; ++x) {
       const Sample& s = across[static_cast<std::size_t>(x)];
@@ -251,9 +250,9 @@ SDL_Surface* TextureCache::loadPicture(const std::string& file, int w, int h) {
       }
     }
   } else {
-    surface = IMG_Load(path.c_str());
+    surface = loadCheckedPng(path);
   }
-  if (!surface) std::cerr << "Image not readable: " << path << " (" << IMG_GetError() << ")\n";
+  if (!surface) sayImageNotReadable(path, IMG_GetError());
   return surface;
 }
 

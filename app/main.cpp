@@ -10,14 +10,19 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "app/AssetFolder.h"
+#include "app/CheckedAsset.h"
 #include "app/DesktopWindow.h"
 #include "app/TextLayout.h"
 #include "app/WindowSize.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Platform.h"
 #include "shell/GameRoot.h"
 
@@ -40,12 +45,56 @@ std::uint64_t freshSeed() {
 std::uint64_t seedToUse() {
   const char* text = std::getenv("AGENT_ARITHMETIC_SEED");
   if (!text) return freshSeed();
-  std::string digits(text);
-  bool valid = !digits.empty() && digits.size() <= 19 &&
-               digits.find_first_not_of("0123456789") == std::string::npos;
-  if (valid) return std::stoull(digits);
+  if (auto seed = platform::seedFromText(text)) return *seed;
   std::cerr << "AGENT_ARITHMETIC_SEED ignored: not a number\n";
   return freshSeed();
+}
+
+// Where the game was installed without its files it could only show a window of
+// one colour: it says what is missing instead, and does not start.
+bool assetsMissing(const std::string& assetFolder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(assetFolder + "/scenes", ec))
+    if (entry.path().extension() == ".json") return false;
+  std::cerr << "The game's files are missing: no scenes in " << assetFolder
+            << "/scenes (reinstall Agent Arithmetic)\n";
+  return true;
+}
+
+// One game per data folder. A second copy on the same folder only knocks (the
+// first copy hears it and comes to the front) and ends: nullptr then. Where no
+// lock can be had at all, the game plays on and saves nothing.
+std::unique_ptr<platform::DataFolderLock> lockDataFolder(const std::filesystem::path& folder) {
+  auto lock = std::make_unique<platform::DataFolderLock>(folder);
+  using Outcome = platform::DataFolderLock::Outcome;
+  if (lock->outcome() == Outcome::HeldByOther) {
+    std::cerr << kTitle << " is already running\n";
+    return nullptr;
+  }
+  if (lock->outcome() == Outcome::Unavailable)
+    std::cerr << "Cannot lock the data folder: " << lock->problem() << ": playing without saving\n";
+  return lock;
+}
+
+// What the game needs before it opens its window.
+struct Start {
+  std::string assetFolder;
+  std::optional<std::filesystem::path> dataFolder;
+  std::unique_ptr<platform::DataFolderLock> lock;
+};
+
+// The status to end with when the game cannot or need not start.
+std::optional<int> prepareStart(Start& start) {
+  start.assetFolder = app::findAssetFolder();
+  if (assetsMissing(start.assetFolder)) return 1;
+  start.dataFolder = platform::StoreSystem::defaultFolder();
+  if (start.dataFolder && !(start.lock = lockDataFolder(*start.dataFolder))) return 0;
+  return std::nullopt;
+}
+
+void comeForward(SDL_Window* window) {
+  if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window);
+  SDL_RaiseWindow(window);
 }
 
 SDL_Renderer* makeRenderer(SDL_Window* window) {
@@ -56,7 +105,8 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
 // The title bar and the task switcher show the game's own icon.
 void showIcon(SDL_Window* window, const std::string& assetFolder) {
   std::string file = assetFolder + "/" + kIconFile;
-  SDL_Surface* icon = IMG_Load(file.c_str());
+  // An icon far larger than any real one would be too large to hand the display.
+  SDL_Surface* icon = app::loadCheckedPng(file, platform::caps::kIconPixels);
   if (!icon) {
     std::cerr << "No window icon: " << file << " (" << IMG_GetError() << ")\n";
     return;
@@ -65,22 +115,29 @@ void showIcon(SDL_Window* window, const std::string& assetFolder) {
   SDL_FreeSurface(icon);
 }
 
-int runGame(SDL_Window* window, SDL_Renderer* renderer) {
+int runGame(SDL_Window* window, SDL_Renderer* renderer, const Start& start) {
+  const auto& dataFolder = start.dataFolder;
+  platform::DataFolderLock* lock = start.lock.get();
   platform::PlatformOptions options;
-  options.assetFolder = app::findAssetFolder();
+  options.assetFolder = start.assetFolder;
   showIcon(window, options.assetFolder);
-  auto dataFolder = platform::StoreSystem::defaultFolder();
   if (!dataFolder)
     std::cerr
         << "No folder to save players in (set XDG_DATA_HOME or HOME): playing without saving\n";
   options.dataFolder = dataFolder.value_or("");
   options.seed = seedToUse();
   platform::Platform platform(options);
+  if (lock && lock->outcome() != platform::DataFolderLock::Outcome::Held)
+    platform.stores.refuseSaves(lock->failure(), lock->problem());
   // Lines traced while the scenes were read come out too.
   for (const auto& line : platform.trace.lines()) std::cerr << line << '\n';
   platform.trace.setEcho(true);
 
   app::DesktopWindow desktop(platform, window, renderer, app::kFontFile, options.assetFolder);
+  if (lock)
+    desktop.onEachTurn([&] {
+      if (lock->anotherCopyTried()) comeForward(window);
+    });
   auto game = game::launchGame(platform);
   desktop.run();
   return 0;
@@ -126,6 +183,11 @@ int main(int, char**) {
     SDL_Quit();
     return 1;
   }
+  Start start;
+  if (auto status = prepareStart(start)) {
+    SDL_Quit();
+    return *status;
+  }
   if (TTF_Init() != 0) std::cerr << "No text drawing: " << TTF_GetError() << '\n';
   // SVG needs no start-up; PNG pictures do.
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
@@ -145,7 +207,7 @@ int main(int, char**) {
   if (!renderer)
     std::cerr << "Cannot open the window: " << SDL_GetError() << '\n';
   else
-    status = runGame(window, renderer);
+    status = runGame(window, renderer, start);
 
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);

@@ -1,7 +1,8 @@
 #include "platform/Platform.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "platform/AssetFile.h"
 
 namespace platform {
 
@@ -15,11 +16,14 @@ struct SoundList {
 SoundList readSoundList(const std::string& file, Trace& trace) {
   SoundList list;
   auto& lengths = list.lengths;
-  std::ifstream in(file);
-  if (!in) return list;
-  auto doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.contains("sounds")) {
-    trace.line("Sound list unreadable: " + file);
+  FileContents contents = readPlainFile(file, caps::kSoundListBytes);
+  if (!contents.bytes) {
+    trace.line("Sound list unreadable: " + file + " (" + contents.problem + ")");
+    return list;
+  }
+  auto doc = nlohmann::json::parse(*contents.bytes, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("sounds")) {
+    trace.line("Sound list unreadable: " + file + " (not valid JSON)");
     return list;
   }
   if (!doc["sounds"].is_array()) return list;
@@ -38,8 +42,8 @@ SoundList readSoundList(const std::string& file, Trace& trace) {
 Platform::Platform(const PlatformOptions& options)
     : random(options.seed), stores(options.dataFolder, trace) {
   if (!options.assetFolder.empty()) {
-    if (auto err = scenes.loadFolder(options.assetFolder + "/scenes"); !err.empty())
-      trace.line("Scene data: " + err);
+    for (const auto& problem : scenes.loadFolder(options.assetFolder + "/scenes"))
+      trace.line("Scene data: " + problem);
     auto list = readSoundList(options.assetFolder + "/sounds.json", trace);
     sounds.setLibrary(std::move(list.lengths));
     sounds.setKinds(std::move(list.kinds));

@@ -1,9 +1,12 @@
 #pragma once
 // Uniform random numbers in [0, 1). Never 1, so floor(r * N) is always a valid index.
 
+#include <charconv>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <random>
+#include <string_view>
 
 namespace platform {
 
@@ -36,5 +39,14 @@ class Random {
   std::mt19937_64 engine_;
   std::deque<double> scripted_;
 };
+
+// A seed written as decimal digits alone, any 64-bit number; nullopt for anything else.
+inline std::optional<std::uint64_t> seedFromText(std::string_view text) {
+  std::uint64_t seed = 0;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return seed;
+}
 
 }  // namespace platform

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "platform/AssetFile.h"
 
 namespace platform {
 
@@ -173,32 +174,44 @@ std::string SceneData::merge(const json& doc, const std::string& source) {
   return {};
 }
 
-std::string SceneData::loadFolder(const std::string& folder) {
+std::vector<std::string> SceneData::loadFolder(const std::string& folder) {
   std::vector<std::filesystem::path> files;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
     if (entry.path().extension() == ".json") files.push_back(entry.path());
-  if (ec) return "cannot read " + folder + ": " + ec.message();
+  if (ec) return {"cannot read " + folder + ": " + ec.message()};
   std::sort(files.begin(), files.end());
+  // A file that cannot be used is left out, and the others are read all the same.
+  std::vector<std::string> problems;
   for (const auto& file : files) {
-    std::ifstream in(file);
-    json doc = json::parse(in, nullptr, false);
-    if (doc.is_discarded()) return file.string() + ": not valid JSON";
-    if (auto err = merge(doc, file.filename().string()); !err.empty()) return err;
+    FileContents contents = readPlainFile(file, caps::kSceneBytes);
+    if (!contents.bytes) {
+      problems.push_back(file.string() + ": " + contents.problem);
+      continue;
+    }
+    json doc = json::parse(*contents.bytes, nullptr, false);
+    if (doc.is_discarded()) {
+      problems.push_back(file.string() + ": not valid JSON");
+      continue;
+    }
+    if (auto err = merge(doc, file.filename().string()); !err.empty()) problems.push_back(err);
   }
-  return applyExtensions();
+  applyExtensions(problems);
+  return problems;
 }
 
-std::string SceneData::applyExtensions() {
+void SceneData::applyExtensions(std::vector<std::string>& problems) {
   for (auto& [name, placement] : pending_) {
     auto it = classes_.find(name);
-    if (it == classes_.end()) return "extension of unknown class " + name;
+    if (it == classes_.end()) {
+      problems.push_back("extension of unknown class " + name);
+      continue;
+    }
     ClassDef& def = it->second;
     for (const auto& r : placement.frames) def.frames = std::max(def.frames, r.second);
     def.children.push_back(std::move(placement));
   }
   pending_.clear();
-  return {};
 }
 
 const ClassDef* SceneData::find(const std::string& name) const {

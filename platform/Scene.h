@@ -81,8 +81,9 @@ class SceneData {
   // "extend": {name: {"children": [...]}}} (placements added to a class defined elsewhere).
   // Returns an error text, empty on success.
   std::string merge(const nlohmann::json& doc, const std::string& source);
-  // Reads every *.json under `folder`, in name order.
-  std::string loadFolder(const std::string& folder);
+  // Reads every *.json under `folder`, in name order; returns what could not be
+  // read or used, one text a file, empty when all went well.
+  std::vector<std::string> loadFolder(const std::string& folder);
 
   const ClassDef* find(const std::string& name) const;
   void define(ClassDef def);
@@ -90,7 +91,7 @@ class SceneData {
   const StageInfo& stage() const { return stage_; }
 
  private:
-  std::string applyExtensions();
+  void applyExtensions(std::vector<std::string>& problems);
   std::map<std::string, ClassDef> classes_;
   std::vector<std::pair<std::string, Placement>> pending_;
   StageInfo stage_;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "platform/AssetFile.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -19,35 +21,6 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr int kFormat = 1;
-
-// The whole of a plain file of at most `cap` bytes; nullopt for a larger file, or
-// one that is no plain file at all (a device or a pipe could feed or block the
-// game forever). Never reads more than one byte past the size the file had when
-// opened, which tells a file that grew meanwhile.
-std::optional<std::string> readBounded(const fs::path& file, std::size_t cap) {
-  struct stat info {};
-  // Devices are not even opened: opening some of them does something.
-  if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> text;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-      static_cast<std::uintmax_t>(info.st_size) <= cap) {
-    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    std::size_t got = 0;
-    ssize_t n = 0;
-    while (got < bytes.size()) {
-      n = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (n > 0)
-        got += static_cast<std::size_t>(n);
-      else if (n == 0 || errno != EINTR)
-        break;
-    }
-    if (n == 0 && got < bytes.size()) text = bytes.substr(0, got);
-  }
-  ::close(fd);
-  return text;
-}
 
 using Entries = std::vector<std::pair<std::string, StoreValue>>;
 
@@ -216,17 +189,30 @@ void syncFolder(const fs::path& folder) {
   }
 }
 
+// A new temporary file beside `file`, made afresh so that it never follows or reuses
+// anything put there; -1 (errno set) when none can be made. `tmp` names it.
+int createTemporary(const fs::path& file, fs::path& tmp) {
+  tmp = file;
+  tmp += ".tmp";
+  // Whatever stands under the temporary name (left by a crash, or a planted link)
+  // goes first: unlink takes a link itself, never what it points to.
+  ::unlink(tmp.c_str());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd >= 0 || errno != EEXIST) return fd;
+  // Something unlink cannot take (a directory) holds that name: a name of this
+  // save's own, which mkostemp also makes with O_EXCL, never through a link.
+  std::string unique = file.string() + ".tmp-XXXXXX";
+  fd = ::mkostemp(unique.data(), O_CLOEXEC);
+  if (fd >= 0) tmp = unique;
+  return fd;
+}
+
 // Write to a temporary file, make it durable, then rename it over the old one:
 // a crash at any instant leaves the old file or the new one, never a mix.
 // Returns 0, or the errno of the step that failed.
 int replaceAtomically(const fs::path& file, const std::string& text) {
-  fs::path tmp = file;
-  tmp += ".tmp";
-  // Whatever stands under the temporary name (left by a crash, or a planted link)
-  // goes first: unlink takes a link itself, never what it points to. The new file
-  // is then made afresh and refuses to follow or reuse anything put there since.
-  ::unlink(tmp.c_str());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  fs::path tmp;
+  int fd = createTemporary(file, tmp);
   if (fd < 0) return errno;
   int error = 0;
   if (!writeAll(fd, text) || ::fsync(fd) != 0) error = errno;
@@ -349,7 +335,7 @@ void StoreSystem::load(Store& store) {
   fs::path file = fileOf(store.name());
   std::error_code ec;
   if (!fs::exists(file, ec)) return;
-  auto text = readBounded(file, kFileCap);
+  auto text = readPlainFile(file, kFileCap).bytes;
   if (StoreReader reader; text && parseStore(*text, reader)) {
     store.entries_ = reader.takeEntries();
     store.positions_ = reader.takePositions();
@@ -371,27 +357,54 @@ void StoreSystem::load(Store& store) {
 }
 
 bool StoreSystem::save(const Store& store) {
+  if (refused_) return failed(store, refused_->first, refused_->second);
   if (damaged_.count(store.name())) {
     trace_.line("Store " + store.name() + " not saved: its damaged file is still in place");
-    return false;
+    return failed(store, SaveFailure::DamagedFile, {});
   }
-  if (folder_.empty()) {
-    trace_.line("Store " + store.name() + " could not be saved: no data folder");
-    return false;
-  }
+  if (folder_.empty()) return failed(store, SaveFailure::NoFolder, "no data folder");
   std::string text = serialize(store.entries_);
   // A file too large to be read back would throw every key away at the next launch.
-  if (text.size() > kFileCap) {
-    trace_.line("Store " + store.name() + " could not be saved: larger than " +
-                std::to_string(kFileCap) + " bytes");
-    return false;
-  }
+  if (text.size() > kFileCap)
+    return failed(store, SaveFailure::TooLarge, "larger than " + std::to_string(kFileCap) + " bytes");
   std::error_code ec;
   fs::create_directories(folder_, ec);
   int error = replaceAtomically(fileOf(store.name()), text);
   if (error == 0) return true;
-  trace_.line("Store " + store.name() + " could not be saved: " + std::strerror(error));
+  return failed(store, saveFailureOf(error), std::strerror(error));
+}
+
+bool StoreSystem::failed(const Store& store, SaveFailure why, const std::string& words) {
+  if (!words.empty()) trace_.line("Store " + store.name() + " could not be saved: " + words);
+  if (onFailure_) onFailure_(why);
   return false;
+}
+
+void StoreSystem::refuseSaves(SaveFailure why, std::string words) { refused_.emplace(why, std::move(words)); }
+
+const char* nameOf(SaveFailure failure) {
+  switch (failure) {
+    case SaveFailure::DiskFull: return "DiskFull";
+    case SaveFailure::ReadOnly: return "ReadOnly";
+    case SaveFailure::NoPermission: return "NoPermission";
+    case SaveFailure::NoFolder: return "NoFolder";
+    case SaveFailure::TooLarge: return "TooLarge";
+    case SaveFailure::DamagedFile: return "DamagedFile";
+    case SaveFailure::NotLocked: return "NotLocked";
+    case SaveFailure::DiskError: break;
+  }
+  return "DiskError";
+}
+
+SaveFailure saveFailureOf(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return SaveFailure::DiskFull;
+    case EROFS: return SaveFailure::ReadOnly;
+    case EACCES:
+    case EPERM: return SaveFailure::NoPermission;
+    default: return SaveFailure::DiskError;
+  }
 }
 
 bool StoreSystem::erase(const Store& store) {

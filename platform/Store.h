@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,12 @@
 namespace platform {
 
 using StoreValue = std::variant<std::string, std::int32_t>;
+
+// Why a save failed, in the few words the player is told.
+enum class SaveFailure { DiskFull, ReadOnly, NoPermission, NoFolder, TooLarge, DamagedFile, NotLocked, DiskError };
+// The word naming each (the label of the notice that tells the player).
+const char* nameOf(SaveFailure failure);
+SaveFailure saveFailureOf(int error);
 
 class StoreSystem;
 
@@ -69,6 +76,11 @@ class StoreSystem {
   // Number of stores some handle still holds open.
   std::size_t openCount() const;
 
+  // From now on every save fails for this reason (the stores are still read).
+  void refuseSaves(SaveFailure why, std::string words);
+  // Called after each save that failed.
+  void onSaveFailure(std::function<void(SaveFailure)> listener) { onFailure_ = std::move(listener); }
+
   // The user's data folder for this game, by the XDG base directory rules:
   // $XDG_DATA_HOME/agent-arithmetic when that is absolute, else
   // $HOME/.local/share/agent-arithmetic, else the same below the home the password
@@ -83,7 +95,10 @@ class StoreSystem {
   void load(Store& store);
   bool save(const Store& store);
   bool erase(const Store& store);
+  bool failed(const Store& store, SaveFailure why, const std::string& words);
   std::filesystem::path folder_;
+  std::optional<std::pair<SaveFailure, std::string>> refused_;
+  std::function<void(SaveFailure)> onFailure_;
   Trace& trace_;
   std::map<std::string, std::weak_ptr<Store>> open_;
   // Stores whose unreadable file could not be moved aside: never written over.

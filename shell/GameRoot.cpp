@@ -46,6 +46,9 @@ void GameRoot::bindPlaced(const std::string& name, const ClipPtr& clip) {
 
 GameRootPtr launchGame(platform::Platform& platform) {
   auto root = std::make_shared<GameRoot>(platform);
+  platform.stores.onSaveFailure([game = std::weak_ptr<GameRoot>(root)](platform::SaveFailure why) {
+    if (auto live = game.lock()) live->tellSaveFailed(why);
+  });
   platform.setRoot(root);
   root->play();
   platform.start();

@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "platform/Sound.h"
 #include "platform/Store.h"
+#include "platform/Timer.h"
 #include "platform/Tween.h"
 #include "shell/PlacedClip.h"
 #include "shell/Types.h"
@@ -97,6 +98,11 @@ class GameRoot : public platform::Clip {
   void clearPlayerStore();
   // The stored label of name slot `slot` (1..10) of `player` (1..3), as a tile shows it.
   std::string storedTile(int player, int slot) const;
+
+  // ---- a save that failed: the player is told once per session ----
+  void tellSaveFailed(platform::SaveFailure why);
+  ClipPtr SaveNotice;
+  std::unique_ptr<platform::RepeatingTimer> saveNoticeTimer;
 
   // ---- start-up ----
   void LoadThenPlay();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -398,10 +399,100 @@ void expectFailedSaveKeepsTheOldFile(Shelf& shelf, const std::function<void()>& 
   EXPECT_EQ(shelf.stores->open("Kept")->getInt("Value"), 2);
 }
 
-TEST_F(StoreTest, ASaveThatCannotWriteItsTemporaryFileKeepsTheOldFile) {
-  const fs::path tmp = file("Kept").string() + ".tmp";
-  expectFailedSaveKeepsTheOldFile(
-      *this, [&] { fs::create_directory(tmp); }, [&] { fs::remove(tmp); });
+// What unlink cannot take away from the temporary name must not stop the store
+// from ever being saved again: the save takes a name of its own beside it.
+TEST(StoreCases, AFolderPlantedAtTheTemporaryNameDoesNotStopSaving) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& tmp, const fs::path& outside)> plant;
+  };
+  const Case cases[] = {
+      {"an empty folder", [](const fs::path& tmp, const fs::path&) { fs::create_directory(tmp); }},
+      {"a folder holding a file",
+       [](const fs::path& tmp, const fs::path&) {
+         fs::create_directory(tmp);
+         writeFile(tmp / "inside", "kept");
+       }},
+      {"a folder, and links beside it to outside",
+       [](const fs::path& tmp, const fs::path& outside) {
+         fs::create_directory(tmp);
+         for (const char* tail : {"-", "-XXXXXX", "-000000"})
+           fs::create_symlink(outside, tmp.string() + tail);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shelf shelf;
+    const fs::path tmp = shelf.file("Kept").string() + ".tmp";
+    const fs::path outside = shelf.home / "outside.txt";
+    writeFile(outside, "not the game's to write");
+    auto store = shelf.stores->open("Kept");
+    store->set("Value", 1);
+    ASSERT_TRUE(store->flush());
+    c.plant(tmp, outside);
+    std::set<fs::path> planted;
+    for (const auto& entry : fs::directory_iterator(shelf.folder)) planted.insert(entry.path());
+
+    for (int value = 2; value <= 3; ++value) {
+      store->set("Value", value);
+      EXPECT_TRUE(store->flush()) << value;
+    }
+    EXPECT_EQ(readFile(outside), "not the game's to write");
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(tmp)));
+    std::set<fs::path> after;
+    for (const auto& entry : fs::directory_iterator(shelf.folder)) after.insert(entry.path());
+    EXPECT_EQ(after, planted) << "a save leaves nothing of its own behind";
+    store.reset();
+    shelf.reopenSystem();
+    EXPECT_EQ(shelf.stores->open("Kept")->getInt("Value"), 3);
+  }
+}
+
+// Each failed save is told, with why, to whoever listens (the game tells the player).
+TEST(StoreCases, AFailedSaveIsReportedWithWhyItFailed) {
+  struct Case {
+    const char* what;
+    std::function<void(Shelf&, StorePtr&)> arrange;
+    SaveFailure expected;
+  };
+  const Case cases[] = {
+      {"no data folder",
+       [](Shelf& s, StorePtr& store) {
+         s.stores = std::make_unique<StoreSystem>(fs::path(), s.trace);
+         store = s.stores->open("Kept");
+       },
+       SaveFailure::NoFolder},
+      {"saves refused",
+       [](Shelf& s, StorePtr&) { s.stores->refuseSaves(SaveFailure::NotLocked, "not locked"); },
+       SaveFailure::NotLocked},
+      {"a store too large",
+       [](Shelf&, StorePtr& store) { store->set("Big", std::string(StoreSystem::kFileCap, 'x')); },
+       SaveFailure::TooLarge},
+      {"the folder under a plain file",
+       [](Shelf& s, StorePtr&) {
+         fs::remove_all(s.folder);
+         writeFile(s.folder, "a file");
+       },
+       SaveFailure::DiskError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shelf shelf;
+    auto store = shelf.stores->open("Kept");
+    c.arrange(shelf, store);
+    std::vector<SaveFailure> told;
+    shelf.stores->onSaveFailure([&](SaveFailure why) { told.push_back(why); });
+    store->set("Value", 1);
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(told, std::vector<SaveFailure>{c.expected});
+    EXPECT_TRUE(shelf.tracedStartingWith("Store Kept could not be saved: "));
+  }
+  Shelf working;
+  int told = 0;
+  working.stores->onSaveFailure([&](SaveFailure) { ++told; });
+  working.stores->open("Kept")->set("Value", 1);
+  EXPECT_TRUE(working.stores->open("Kept")->flush());
+  EXPECT_EQ(told, 0);
 }
 
 TEST_F(StoreTest, ASaveIntoAFolderThatIsNotWritableKeepsTheOldFile) {

@@ -365,8 +365,9 @@ TEST(SettingsPage, ANameThatCannotBeSavedIsTracedAsNotSaved) {
   for (const auto& c : cases) {
     Scenario s;
     toSettings(s);
-    // A folder where the store writes its new copy makes every save fail.
-    std::filesystem::create_directories(s.dataFolder() / "FileNames2.json.tmp" / "in-the-way");
+    // A folder in the place of the store's file makes every save fail.
+    std::filesystem::remove(s.dataFolder() / "FileNames2.json");
+    std::filesystem::create_directories(s.dataFolder() / "FileNames2.json" / "in-the-way");
     c.act(s);
     EXPECT_GE(tracedStartingWith(s, "Store FileNames2 could not be saved"), 1) << c.what;
   }

@@ -372,7 +372,34 @@ std::string brokenInvariant(Scenario& s, SavedCopies& saved, const PlantedStores
   if (problem.empty()) problem = unsavedChange(saved, r.myLocalSOFN);
   if (problem.empty()) problem = unsavedChange(saved, r.myLocalSO);
   if (problem.empty()) problem = runawayGrowth(s);
+  // Where the game tells the player that progress cannot be saved, no screen has a control.
+  if (const auto* notice = s.platform().scenes.find("SaveNotice"); problem.empty() && notice)
+    if (std::string under = controlUnder(s, *notice->look->box); !under.empty())
+      problem = "the save notice's place covers " + under;
   return problem;
+}
+
+namespace {
+
+platform::Clip* controlAt(Scenario& s, double x, double y) {
+  for (platform::Clip* c = s.platform().hitTest(x, y); c; c = c->parent())
+    if (c->hasAnyPress()) return c;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string controlUnder(Scenario& s, const platform::Rect& box) {
+  // A page that any press anywhere leaves (the portal page) hides nothing under a notice.
+  const auto& stage = s.platform().scenes.stage();
+  platform::Clip* wholePage = controlAt(s, 0.5, 0.5);
+  if (wholePage != controlAt(s, stage.width - 0.5, stage.height - 0.5)) wholePage = nullptr;
+  constexpr double kStep = 4;
+  for (double y = box.y + 0.5; y < box.y + box.h; y += kStep)
+    for (double x = box.x + 0.5; x < box.x + box.w; x += kStep)
+      if (platform::Clip* c = controlAt(s, x, y); c && c != wholePage)
+        return c->path() + " at (" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")";
+  return "";
 }
 
 std::string keptAsideProblem(const fs::path& folder, const PlantedStores& planted) {

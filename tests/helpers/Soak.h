@@ -65,6 +65,9 @@ std::string brokenInvariant(Scenario& s, SavedCopies& saved, const PlantedStores
 // What is wrong with the copies kept aside of the unreadable stores of a run.
 std::string keptAsideProblem(const std::filesystem::path& folder, const PlantedStores& planted);
 
+// The first control a press anywhere in `box` (stage units) would reach, with the
+// point: "" when the box is clear of controls.
+std::string controlUnder(Scenario& s, const platform::Rect& box);
 // Every clip a player could press now: shown, with a press handler, in display order.
 std::vector<platform::Clip*> pressableControls(platform::Clip& root);
 // Waits, a frame at a time, for a shown control armed with `handler` and presses it;

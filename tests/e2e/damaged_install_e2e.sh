@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# End to end: the installed game with its own files damaged or replaced, as a
+# broken install or a disk error may leave them. With a picture bomb as the window
+# icon, a link to /dev/zero as a drawing on the menu, a pipe as the menu's
+# background picture, as a sound played at start and as an extra scene file, and a
+# truncated drawing, the game reaches its menu, says once of each file why it was
+# left out, draws the rest and keeps its memory small. With no scenes at all it
+# says what is missing and exits non-zero without a window.
+#
+#   damaged_install_e2e.sh CMAKE BUILD_FOLDER BIN_DIR ASSET_DIR
+set -euo pipefail
+
+cmake="$1"
+build="$2"
+bin_dir="$3"
+asset_dir="$4"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/window_common.sh"
+need_tools Xvfb xdotool xwd convert python3
+
+prefix="$work/prefix"
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" ||
+  fail "cmake --install failed: $(tail -n 5 "$work/install.log")"
+installed_bin="$prefix/$bin_dir/agent-arithmetic"
+assets="$prefix/$asset_dir"
+
+# ---- the damage ----
+# A PNG header claiming 16000 x 16000 pixels, and a little data.
+python3 - "$assets/art/app-icon.png" <<'PY'
+import struct, sys, zlib
+header = struct.pack(">IIBBBBB", 16000, 16000, 8, 6, 0, 0, 0)
+chunk = lambda kind, data: struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"\0" * 4096)))
+PY
+zero_svg="$assets/art/button-90x40-35507a-normal.svg"
+rm "$zero_svg" && ln -s /dev/zero "$zero_svg"
+pipe_png="$assets/art/file-menu.png"
+rm "$pipe_png" && mkfifo "$pipe_png"
+pipe_wav="$assets/sounds/Twinkle.wav"
+rm "$pipe_wav" && mkfifo "$pipe_wav"
+pipe_scene="$assets/scenes/zz-extra.json"
+mkfifo "$pipe_scene"
+cut_svg="$assets/art/button-160x44-35507a-normal.svg"
+head -c 200 "$cut_svg" >"$work/cut.svg" && mv "$work/cut.svg" "$cut_svg"
+
+start_xvfb
+export SDL_AUDIODRIVER=disk
+export SDL_DISKAUDIOFILE="$work/audio.raw"
+export XDG_DATA_HOME="$work/data"
+"$installed_bin" 2>"$work/stderr" &
+app_pid=$!
+find_window() { wid="$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Agent Arithmetic$' 2>/dev/null | head -n1)"; [ -n "$wid" ]; }
+wait_for 30 find_window || fail "no game window"
+wait_for 30 test -f "$XDG_DATA_HOME/agent-arithmetic/FileNames2.json" || fail "the game never reached its menu"
+sleep 2
+said_once() {
+  [ "$(grep -cF "$1" "$work/stderr")" -eq 1 ] || fail "not said once: $1"
+}
+said_once "No window icon: $assets/art/app-icon.png (too large)"
+said_once "Image not readable: $zero_svg (not a plain file)"
+said_once "Image not readable: $pipe_png (not a plain file)"
+said_once "Image not readable: $cut_svg (truncated)"
+said_once "Sound not readable: $pipe_wav (not a plain file)"
+said_once "Scene data: $pipe_scene: not a plain file"
+xwd -id "$wid" -silent | convert xwd:- "$work/menu.png" 2>/dev/null
+[ "$(convert "$work/menu.png" -format %k info:)" -ge 8 ] || fail "the menu is not drawn"
+rss_kb="$(awk '/VmHWM/ { print $2 }' "/proc/$app_pid/status")"
+[ "$rss_kb" -lt 300000 ] || fail "peak memory $rss_kb KB"
+end_game
+
+# ---- no scenes at all ----
+rm -rf "$assets/scenes"
+status=0
+timeout 20 "$installed_bin" 2>"$work/stderr" || status=$?
+[ "$status" -ne 124 ] || fail "with no scenes the game was still running after 20 s"
+[ "$status" -ne 0 ] || fail "with no scenes the game ended with status 0"
+grep -qF "The game's files are missing: no scenes in $assets/scenes (reinstall Agent Arithmetic)" "$work/stderr" ||
+  fail "with no scenes the game said: $(cat "$work/stderr")"
+echo "PASS: damaged files left out and said once, the menu drawn (peak memory $((rss_kb / 1024)) MB); with no scenes, said and exited $status"

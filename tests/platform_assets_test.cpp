@@ -1,0 +1,225 @@
+// The game's own files read as carefully as its stores: a scene file or the sound
+// list that is a pipe, a link to an endless device, far too large or broken is
+// left out, said once with why, and the game starts with the rest. Pictures are
+// judged by their headers before anything decodes them.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/AssetFile.h"
+#include "platform/Platform.h"
+#include "tests/helpers/PlantedAssets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+const char* kGoodScene = R"({"classes": {"Kept": {"frames": 2}}})";
+const char* kGoodSounds = R"({"sounds": [{"symbol": "Beep", "lengthMs": 250}]})";
+
+// A valid document of `bytes` bytes, padded with blanks.
+std::string paddedJson(const char* json, std::uintmax_t bytes) {
+  std::string text(json);
+  text.resize(static_cast<std::size_t>(bytes), ' ');
+  return text;
+}
+
+struct Planted {
+  const char* what;
+  std::function<void(const fs::path&)> plant;
+  const char* why;  // what the game says of it
+};
+
+std::vector<Planted> plantedJson(std::uintmax_t cap, const char* valid) {
+  return {
+      {"a named pipe", plantFifo, "not a plain file"},
+      {"a link to /dev/zero", plantZeroLink, "not a plain file"},
+      {"a valid file over the cap", [=](const fs::path& f) { writeAsset(f, paddedJson(valid, cap + 1)); },
+       "too large"},
+      {"a folder", [](const fs::path& f) { fs::create_directories(f); }, "not a plain file"},
+      {"a truncated file", [=](const fs::path& f) { writeAsset(f, std::string(valid).substr(0, 20)); },
+       "not valid JSON"},
+  };
+}
+
+int linesNaming(const platform::Trace& trace, const std::string& what) {
+  int n = 0;
+  for (const auto& line : trace.lines()) n += line.find(what) != std::string::npos;
+  return n;
+}
+
+struct Loaded {
+  std::unique_ptr<platform::Platform> platform;
+  double seconds = 0;
+};
+
+Loaded load(const fs::path& assets, const fs::path& fifo) {
+  PipeRescue rescue(fifo, 5);
+  auto start = std::chrono::steady_clock::now();
+  platform::PlatformOptions options;
+  options.assetFolder = assets.string();
+  Loaded loaded;
+  loaded.platform = std::make_unique<platform::Platform>(options);
+  loaded.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return loaded;
+}
+
+TEST(PlantedAssets, ABadSceneFileIsLeftOutSaidOnceAndTheOtherScenesAreRead) {
+  for (const auto& c : plantedJson(platform::caps::kSceneBytes, kGoodScene)) {
+    SCOPED_TRACE(c.what);
+    fs::path assets = freshAssetFolder("aa-scenes-");
+    writeAsset(assets / "scenes" / "a.json", kGoodScene);
+    writeAsset(assets / "scenes" / "c.json", R"({"classes": {"After": {}}})");
+    writeAsset(assets / "sounds.json", kGoodSounds);
+    fs::path bad = assets / "scenes" / "b.json";
+    c.plant(bad);
+    Loaded loaded = load(assets, bad);
+    EXPECT_LT(loaded.seconds, 2) << "reading the scenes blocked";
+    auto& p = *loaded.platform;
+    EXPECT_EQ(linesNaming(p.trace, bad.string()), 1);
+    EXPECT_TRUE(p.trace.contains("Scene data: " + bad.string() + ": " + c.why));
+    EXPECT_TRUE(p.hasClass("Kept"));
+    EXPECT_TRUE(p.hasClass("After")) << "the files after it are read too";
+    EXPECT_EQ(p.sounds.create("Beep")->lengthMs(), 250);
+    fs::remove_all(assets);
+  }
+}
+
+TEST(PlantedAssets, ABadSoundListIsSaidOnceAndTheGamePlaysSilent) {
+  for (const auto& c : plantedJson(platform::caps::kSoundListBytes, kGoodSounds)) {
+    SCOPED_TRACE(c.what);
+    fs::path assets = freshAssetFolder("aa-sounds-");
+    writeAsset(assets / "scenes" / "a.json", kGoodScene);
+    fs::path bad = assets / "sounds.json";
+    c.plant(bad);
+    Loaded loaded = load(assets, bad);
+    EXPECT_LT(loaded.seconds, 2) << "reading the sound list blocked";
+    auto& p = *loaded.platform;
+    EXPECT_EQ(linesNaming(p.trace, bad.string()), 1);
+    EXPECT_TRUE(p.trace.contains("Sound list unreadable: " + bad.string() + " (" + c.why + ")"));
+    EXPECT_TRUE(p.hasClass("Kept"));
+    EXPECT_EQ(p.sounds.create("Beep")->lengthMs(), 0) << "an unknown sound is silent";
+    fs::remove_all(assets);
+  }
+}
+
+TEST(AssetFile, OnlyAPlainFileWithinItsCapIsRead) {
+  fs::path folder = freshAssetFolder("aa-read-");
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+    const char* problem;  // empty: read whole
+  };
+  const Case cases[] = {
+      {"a plain file at the cap", [](const fs::path& f) { writeAsset(f, std::string(100, 'x')); }, ""},
+      {"a plain file one byte over", [](const fs::path& f) { writeAsset(f, std::string(101, 'x')); },
+       "too large"},
+      {"a named pipe", plantFifo, "not a plain file"},
+      {"a link to /dev/zero", plantZeroLink, "not a plain file"},
+      {"a link to a plain file", [&](const fs::path& f) {
+         writeAsset(folder / "target", "linked");
+         fs::create_symlink(folder / "target", f);
+       }, ""},
+      {"nothing", [](const fs::path&) {}, "missing"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path file = folder / ("case" + std::to_string(n++));
+    c.plant(file);
+    PipeRescue rescue(file, 5);
+    platform::FileContents read = platform::readPlainFile(file, 100);
+    EXPECT_EQ(read.problem, c.problem);
+    EXPECT_EQ(read.bytes.has_value(), std::string(c.problem).empty());
+  }
+  fs::remove_all(folder);
+}
+
+TEST(AssetFile, APngIsJudgedByItsHeaderBeforeItIsDecoded) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"960 x 540, the largest real one", pngHeader(960, 540), ""},
+      {"2048 x 2048, at the cap", pngHeader(2048, 2048), ""},
+      {"2048 x 2049", pngHeader(2048, 2049), "too large"},
+      {"24000 x 24000 in 70 KB", pngHeader(24000, 24000), "too large"},
+      {"16000 x 16000", pngHeader(16000, 16000), "too large"},
+      {"1 x 4294967295", pngHeader(1, 4294967295u), "too large"},
+      {"no width", pngHeader(0, 10), "malformed"},
+      {"cut inside its header", pngHeader(10, 10).substr(0, 20), "truncated"},
+      {"cut inside its signature", pngHeader(10, 10).substr(0, 5), "truncated"},
+      {"empty", "", "truncated"},
+      {"an SVG named .png", "<svg width='9' height='9'/>", "not a PNG"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::pngProblem(c.bytes, platform::caps::kPicturePixels), c.problem) << c.what;
+  EXPECT_EQ(platform::pngProblem(pngHeader(513, 512), platform::caps::kIconPixels), "too large");
+}
+
+TEST(AssetFile, AnSvgMustBeAWholeDocumentWithASize) {
+  struct Case {
+    const char* what;
+    const char* bytes;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"a drawing", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="5" height="5"/></svg>)", ""},
+      {"with a declaration, comment and doctype",
+       "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- art -->\n<!DOCTYPE svg [<!ENTITY a \"b\">]>\n"
+       "<svg viewBox='0 0 20 10'><g><path d='M0 0L1 1'/></g><style><![CDATA[ a<b ]]></style></svg>\n",
+       ""},
+      {"a size from its view box", "<svg viewBox=\"0,0,30,40\" width=\"100%\"/>", ""},
+      {"cut in the middle", R"(<svg width="10" height="10"><rect width="5")", "truncated"},
+      {"cut before its end tag", R"(<svg width="10" height="10"><g><rect/></g>)", "truncated"},
+      {"tags closed out of order", R"(<svg width="10" height="10"><g><rect></g></rect></svg>)", "malformed"},
+      {"an attribute without quotes", R"(<svg width=10 height="10"></svg>)", "malformed"},
+      {"text outside its root", R"(<svg width="10" height="10"></svg> trailing)", "malformed"},
+      {"two roots", R"(<svg width="1" height="1"/><svg width="1" height="1"/>)", "malformed"},
+      {"no markup at all", "just some words", "malformed"},
+      {"nothing", "", "not an SVG"},
+      {"another root", R"(<html width="10" height="10"></html>)", "not an SVG"},
+      {"no size", R"(<svg><rect width="5" height="5"/></svg>)", "no size"},
+      {"a size of nothing", R"(<svg width="0" height="10"/>)", "no size"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::svgProblem(c.bytes), c.problem) << c.what;
+}
+
+// The caps leave room above every real asset, and every real picture passes its check.
+TEST(AssetFile, EveryRealAssetFitsItsCapWithRoomToSpare) {
+  fs::path assets = AA_ASSET_DIR;
+  auto fits = [](const fs::path& file, std::uintmax_t cap) {
+    EXPECT_LE(fs::file_size(file) * 4, cap) << file;
+  };
+  for (const auto& entry : fs::directory_iterator(assets / "scenes")) fits(entry.path(), platform::caps::kSceneBytes);
+  fits(assets / "sounds.json", platform::caps::kSoundListBytes);
+  for (const auto& entry : fs::directory_iterator(assets / "sounds")) {
+    EXPECT_LE(fs::file_size(entry.path()) * 2, platform::caps::kSoundBytes) << entry.path();
+  }
+  int pictures = 0;
+  for (const auto& entry : fs::directory_iterator(assets / "art")) {
+    const fs::path& file = entry.path();
+    if (file.extension() != ".png" && file.extension() != ".svg") continue;
+    fits(file, platform::caps::kPictureBytes);
+    auto read = platform::readPlainFile(file, platform::caps::kPictureBytes);
+    ASSERT_TRUE(read.bytes) << file;
+    bool png = file.extension() == ".png";
+    std::string problem = png ? platform::pngProblem(*read.bytes, platform::caps::kPicturePixels / 4)
+                              : platform::svgProblem(*read.bytes);
+    EXPECT_EQ(problem, "") << file;
+    ++pictures;
+  }
+  EXPECT_GT(pictures, 0);
+  auto icon = platform::readPlainFile(assets / "art" / "app-icon.png", platform::caps::kPictureBytes);
+  ASSERT_TRUE(icon.bytes);
+  EXPECT_EQ(platform::pngProblem(*icon.bytes, platform::caps::kIconPixels / 4), "");
+}
+
+}  // namespace
