@@ -1,13 +1,10 @@
 #include "app/TextureCache.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <functional>
-#include <iostream>
-#include <vector>
+
+#include "app/PictureMaking.h"
 
 namespace app {
 
@@ -18,99 +15,10 @@ constexpr unsigned long kKeepPaints = 60;
 // A decoded PNG is kept only while its size keeps changing (a zoom), as it is
 // quick to decode again.
 constexpr unsigned long kKeepDecodedPaints = 2;
-// The textures kept of each kind, all together, at most (beyond what the last paint
-// drew): texts, and pictures (a full-window picture at 1920x1080 is 8 MB). What
-// is kept counts in the game's memory at its busiest moments.
-constexpr std::size_t kMostBytes[] = {2u << 20, 4u << 20};
-// A picture is never rasterized larger than this on either side.
-constexpr int kLargestPicture = 4096;
-
-int wrappedAlign(const std::string& align) {
-  if (align == "left") return TTF_WRAPPED_ALIGN_LEFT;
-  if (align == "right") return TTF_WRAPPED_ALIGN_RIGHT;
-  return TTF_WRAPPED_ALIGN_CENTER;
-}
-
-bool endsWith(const std::string& s, const char* tail) {
-  std::string t(tail);
-  return s.size() >= t.size() &&
-         std::equal(t.rbegin(), t.rend(), s.rbegin(),
-                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
-
-SDL_Surface* svgAtSize(const std::string& path, int w, int h) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) return nullptr;
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
-  SDL_RWclose(rw);
-  return surface;
-}
-
-// `surface` stretched to exactly `w` x `h`, as a new surface (null when it cannot be).
-// A texture drawn at its own size is copied by the renderer, never scaled: in
-// software a scaled copy that a clip rectangle cuts is sampled and blended
-// otherwise than the same copy uncut, so drawing only a part of the window would
-// not leave the pixels a whole paint does.
-SDL_Surface* stretched(SDL_Surface* surface, int w, int h) {
-  if (surface->w == w && surface->h == h) return SDL_DuplicateSurface(surface);
-  SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
-  if (sized && SDL_SoftStretchLinear(surface, nullptr, sized, nullptr) == 0) return sized;
-  if (sized) SDL_FreeSurface(sized);
-  return nullptr;
-}
-
-// The same, in place of `surface`; `surface` itself when it cannot be.
-SDL_Surface* toSize(SDL_Surface* surface, int w, int h) {
-  if (!surface || (surface->w == w && surface->h == h) || w < 1 || h < 1) return surface;
-  SDL_Surface* sized = stretched(surface, w, h);
-  if (!sized) return surface;
-  SDL_FreeSurface(surface);
-  return sized;
-}
-
-// Where each pixel of a line of `to` pixels samples a line of `from` pixels, in
-// 1/256ths: the two neighbours and the share of the second.
-struct Sample {
-  int first, second, share;
-};
-Sample sampleAt(int at, int from, int to) {
-  long long pos = ((2LL * at + 1) * from * 256) / (2LL * to) - 128;
-  pos = std::clamp<long long>(pos, 0, (from - 1) * 256LL);
-  int first = static_cast<int>(pos >> 8);
-  return {first, std::min(first + 1, from - 1), static_cast<int>(pos & 255)};
-}
-
-Uint32 blend(Uint32 a, Uint32 b, int share) {
-  Uint32 out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    int ca = (a >> shift) & 255, cb = (b >> shift) & 255;
-    out |= static_cast<Uint32>((ca * (256 - share) + cb * share + 128) >> 8) << shift;
-  }
-  return out;
-}
-
-// Into `out`, the part `part` of `source` stretched (bilinear) to a box of `w` x `h` pixels.
-// Each pixel depends on the box alone, never on the part asked for, so that the
-// parts of a picture partly outside the window agree with one another.
-bool stretchPart(SDL_Surface* source, int w, int h, SDL_Rect part, SDL_Surface* out) {
-  std::vector<Sample> across(static_cast<std::size_t>(part.w));
-  for (int x = 0; x < part.w; ++x) across[static_cast<std::size_t>(x)] = sampleAt(part.x + x, source->w, w);
-  SDL_LockSurface(source);
-  const auto* pixels = static_cast<const Uint8*>(source->pixels);
-  for (int y = 0; y < part.h; ++y) {
-    Sample down = sampleAt(part.y + y, source->h, h);
-    const auto* top = reinterpret_cast<const Uint32*>(pixels + down.first * source->pitch);
-    const auto* bottom = reinterpret_cast<const Uint32*>(pixels + down.second * source->pitch);
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
-    for (int x = 0; x < part.w; ++x) {
-      const Sample& s = across[static_cast<std::size_t>(x)];
-      row[x] = blend(blend(top[s.first], top[s.second], s.share),
-                     blend(bottom[s.first], bottom[s.second], s.share), down.share);
-    }
-  }
-  SDL_UnlockSurface(source);
-  return true;
-}
+// What no screen shows any longer is kept, of each kind, up to this many bytes
+// for each byte of the window: texts, and pictures. What the last paint showed
+// is kept whatever its size, for as long as it is shown.
+constexpr double kOffScreenShare[] = {0.5, 1.0};
 
 std::size_t bytesOf(int w, int h) {
   return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
@@ -217,44 +125,11 @@ Picture TextureCache::shrunkText(const std::string& key, const TextBlock& block,
 
 SDL_Surface* TextureCache::setSurface(const TextBlock& block, int pixelSize, platform::Color color,
                                       const std::string& align) {
-  TTF_Font* f = fonts_.font(pixelSize);
-  if (!f) return nullptr;
-  TTF_SetFontWrappedAlign(f, wrappedAlign(align));
-  SDL_Color c{color.r, color.g, color.b, 255};
-  // Wrapped only at the line breaks: the lines are already set.
-  std::string lines = joinedLines(block);
-  return TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), c, 0);
+  return setTextSurface(fonts_.font(pixelSize), block, color, align);
 }
 
 SDL_Surface* TextureCache::loadPicture(const std::string& file, int w, int h) {
-  std::string path = assetFolder_ + "/" + file;
-  SDL_Surface* surface = nullptr;
-  if (endsWith(file, ".svg")) {
-    surface = svgAtSize(path, w, h);
-    // The rasterizer keeps the drawing's proportions and fits it inside the size
-    // asked for; a box of other proportions (the stage stretched to the window)
-    // gets one covering it, so that neither axis is drawn with fewer pixels than
-    // shown, then brought to the box's size.
-    if (surface && (surface->w < w || surface->h < h)) {
-      // Asked again with the other side left roomy, the short side comes out exact.
-      double aspect = static_cast<double>(surface->w) / std::max(1, surface->h);
-      int cw = w, ch = h;
-      if (surface->h < h)
-        cw = static_cast<int>(std::ceil(h * aspect * 1.25)) + 2;
-      else
-        ch = static_cast<int>(std::ceil(w / aspect * 1.25)) + 2;
-      cw = std::min(cw, kLargestPicture);
-      ch = std::min(ch, kLargestPicture);
-      if (SDL_Surface* covering = svgAtSize(path, cw, ch)) {
-        SDL_FreeSurface(surface);
-        surface = covering;
-      }
-    }
-  } else {
-    surface = IMG_Load(path.c_str());
-  }
-  if (!surface) std::cerr << "Image not readable: " << path << " (" << IMG_GetError() << ")\n";
-  return surface;
+  return app::loadPicture(assetFolder_ + "/" + file, w, h);
 }
 
 Picture TextureCache::image(const std::string& file, int w, int h, SDL_Rect shown) {
@@ -298,13 +173,7 @@ SDL_Surface* TextureCache::decoded(const std::string& file) {
     it->second.lastUsed = paint_;
     return it->second.surface;
   }
-  SDL_Surface* surface = loadPicture(file, 0, 0);
-  // Stretched only from four bytes a pixel.
-  if (surface && surface->format->BytesPerPixel != 4) {
-    SDL_Surface* wide = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    surface = wide;
-  }
+  SDL_Surface* surface = decodedPicture(assetFolder_ + "/" + file);
   auto& entry = entries_[key];
   entry = {Picture{}, paint_, surface ? bytesOf(surface->w, surface->h) : 0, kImage, surface};
   bytes_[kImage] += entry.bytes;
@@ -327,30 +196,41 @@ void TextureCache::release(const Entry& entry) {
   bytes_[entry.kind] -= entry.bytes;
 }
 
-void TextureCache::endPaint() {
-  ++paint_;
+void TextureCache::endPaint(int w, int h) {
+  unsigned long shown = paint_++;
   std::erase_if(entries_, [&](auto& item) {
     bool stale = paint_ - item.second.lastUsed >
                  (item.second.surface ? kKeepDecodedPaints : kKeepPaints);
     if (stale) release(item.second);
     return stale;
   });
-  for (Kind kind : {kText, kImage})
-    while (bytes_[kind] > kMostBytes[kind] && dropLeastRecent(kind)) {
+  std::size_t offScreen[2] = {0, 0};
+  for (const auto& [key, entry] : entries_)
+    if (entry.lastUsed != shown) offScreen[entry.kind] += entry.bytes;
+  double windowBytes = static_cast<double>(bytesOf(std::max(w, 1), std::max(h, 1)));
+  for (Kind kind : {kText, kImage}) {
+    auto most = static_cast<std::size_t>(windowBytes * kOffScreenShare[kind]);
+    while (offScreen[kind] > most) {
+      std::size_t freed = dropLeastRecent(kind, shown);
+      if (freed == 0) break;
+      offScreen[kind] -= std::min(freed, offScreen[kind]);
     }
+  }
   fonts_.endPaint();
 }
 
-bool TextureCache::dropLeastRecent(Kind kind) {
+std::size_t TextureCache::dropLeastRecent(Kind kind, unsigned long shown) {
   auto oldest = entries_.end();
   for (auto it = entries_.begin(); it != entries_.end(); ++it)
-    if (it->second.kind == kind && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
+    if (it->second.kind == kind && it->second.lastUsed != shown &&
+        (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
       oldest = it;
-  // What the paint just made shows stays, however much it is: it is drawn again next time.
-  if (oldest == entries_.end() || oldest->second.lastUsed + 1 >= paint_) return false;
+  if (oldest == entries_.end()) return 0;
+  // An empty entry (a picture that could not be made) frees nothing but is gone too.
+  std::size_t freed = std::max<std::size_t>(oldest->second.bytes, 1);
   release(oldest->second);
   entries_.erase(oldest);
-  return true;
+  return freed;
 }
 
 void TextureCache::clear() {

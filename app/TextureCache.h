@@ -1,11 +1,12 @@
 #pragma once
-// The textures the stage is drawn with that cost something to make: set texts
-// (at the pixel size they are shown at) and pictures (SVG rasterized, PNG
-// stretched, to the size they are drawn at). Each is made on first use, never
-// ahead. A clip whose scale is animated needs new ones at every frame, so entries
-// not used by the last few paints are dropped and all of them together stay under
-// a fixed number of bytes: a zoom, a long session or a window resized again and
-// again does not grow memory.
+// Keeps the textures the stage is drawn with that cost something to make: set
+// texts (at the pixel size they are shown at) and pictures (SVG rasterized, PNG
+// stretched, to the size they are drawn at; app/PictureMaking makes them). Each
+// is made on first use, never ahead, and kept for as long as a paint shows it,
+// whether or not that paint drew it again. What no paint shows any longer is
+// dropped after a while, the least recent first past a share of the window's own
+// size: a zoom, a long session or a window resized again and again does not grow
+// memory, and a screen that plays on never makes its pictures again.
 
 #include <SDL.h>
 
@@ -50,8 +51,9 @@ class TextureCache {
 
   FontShelf& fonts() { return fonts_; }
 
-  // Marks the end of one paint: entries unused for a while are freed.
-  void endPaint();
+  // Marks the end of one paint over an output of `w` x `h` pixels: what it did
+  // not show and was unused for a while, or past the room kept, is freed.
+  void endPaint(int w, int h);
   // Drops every texture (their contents are lost when the render targets are reset).
   void clear();
   std::size_t size() const { return entries_.size(); }
@@ -69,8 +71,9 @@ class TextureCache {
     // A PNG as decoded, kept for its next size; no texture then.
     SDL_Surface* surface = nullptr;
   };
-  // False when only what the last paint used is left of that kind.
-  bool dropLeastRecent(Kind kind);
+  // Frees the least recent entry of that kind that the paint `shown` did not use;
+  // the bytes freed, 0 when there is none.
+  std::size_t dropLeastRecent(Kind kind, unsigned long shown);
   Picture remember(const std::string& key, SDL_Surface* surface, Kind kind);
   Picture lookUp(const std::string& key);
   // A picture of `w` x `h` pixels drawn by `make` into the texture itself.

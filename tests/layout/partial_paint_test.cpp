@@ -20,7 +20,15 @@ namespace {
 using namespace testing_support;
 
 struct Painted {
-  int frames = 0, partial = 0;
+  // Frames painted, those drawn in part, and those drawn in several separate rectangles.
+  int frames = 0, partial = 0, separate = 0;
+  void count(const std::vector<SDL_Rect>& drawn, const app::Snapshot& whole) {
+    ++frames;
+    bool part = !drawn.empty() && (drawn.size() > 1 || drawn[0].w < whole.width() ||
+                                   drawn[0].h < whole.height());
+    if (part) ++partial;
+    if (drawn.size() > 1) ++separate;
+  }
 };
 
 // Advances `frames` frames, painting both ways after each, and compares them.
@@ -29,10 +37,9 @@ void compareWhile(Scenario& s, app::Snapshot& changes, app::Snapshot& whole, int
   const auto& stage = s.platform().scenes.stage();
   for (int f = 0; f < frames; ++f) {
     s.frames(1);
-    SDL_Rect drawn = changes.drawStageChanges(*s.platform().root(), stage);
+    auto drawn = changes.drawStageChanges(*s.platform().root(), stage);
     whole.drawStage(*s.platform().root(), stage);
-    ++painted.frames;
-    if (drawn.w > 0 && (drawn.w < whole.width() || drawn.h < whole.height())) ++painted.partial;
+    painted.count(drawn, whole);
     SDL_Point at = changes.firstDifference(whole);
     ASSERT_EQ(at.x, -1) << what << ", frame " << f << ": first difference at " << at.x << ","
                         << at.y;
@@ -57,8 +64,10 @@ TEST(PartialPaint, DrawingOnlyWhatChangedLeavesTheSamePixelsAsAWholeRepaint) {
   }
   compareWhile(s, changes, whole, 90, painted, "win screen");
   EXPECT_EQ(s.frame(), 14) << "the mission was not won";
-  // Most frames of play change only small parts: those must have been partial.
+  // Most frames of play change only small parts: those must have been partial,
+  // the countdown and the pulsing lock, far apart, drawn apart.
   EXPECT_GT(painted.partial, painted.frames / 4);
+  EXPECT_GT(painted.separate, 0);
 }
 
 platform::ClassDef boxClass(const char* name, platform::Rect box) {
@@ -89,7 +98,10 @@ TEST(PartialPaint, APictureAndAShrunkTextCutByTheAreaDrawnKeepTheirPixels) {
   caption.look->textSize = 40;
   auto marker = boxClass("Marker", {0, 0, 23, 23});
   marker.look->fill = platform::Color{250, 200, 40, 255};
-  for (const auto& def : {ground, picture, photo, caption, marker}) platform.scenes.define(def);
+  // Over the far corner, blinking: drawn in a rectangle of its own.
+  auto blinker = boxClass("Blinker", {1100, 560, 31, 17});
+  blinker.look->fill = platform::Color{200, 60, 40, 160};
+  for (const auto& def : {ground, picture, photo, caption, marker, blinker}) platform.scenes.define(def);
 
   struct Case {
     const char* what;
@@ -107,21 +119,24 @@ TEST(PartialPaint, APictureAndAShrunkTextCutByTheAreaDrawnKeepTheirPixels) {
     auto root = platform.create("Ground");
     for (const char* name : c.shown) root->addChild(platform.create(name));
     auto moving = root->addChild(platform.create("Marker"));
+    auto blinking = root->addChild(platform.create("Blinker"));
     app::Snapshot changes(960, 540, AA_ASSET_DIR), whole(960, 540, AA_ASSET_DIR);
-    int partial = 0;
+    Painted painted;
     for (int step = 0; step < 40; ++step) {
       moving->x = 90 + 9.3 * step;
       moving->y = 60 + 12.7 * step;
-      SDL_Rect drawn = changes.drawStageChanges(*root, stage);
+      blinking->visible = step % 3 != 0;
+      auto drawn = changes.drawStageChanges(*root, stage);
       whole.drawStage(*root, stage);
-      if (drawn.w > 0 && drawn.w < whole.width()) ++partial;
+      painted.count(drawn, whole);
       SDL_Point at = changes.firstDifference(whole);
       if (at.x != -1) {
         ADD_FAILURE() << "step " << step << ": first difference at " << at.x << "," << at.y;
         break;
       }
     }
-    EXPECT_GT(partial, 30);
+    EXPECT_GT(painted.partial, 30);
+    EXPECT_GT(painted.separate, 15);
   }
 }
 

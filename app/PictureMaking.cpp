@@ -1,0 +1,150 @@
+#include "app/PictureMaking.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+int wrappedAlign(const std::string& align) {
+  if (align == "left") return TTF_WRAPPED_ALIGN_LEFT;
+  if (align == "right") return TTF_WRAPPED_ALIGN_RIGHT;
+  return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+SDL_Surface* svgAtSize(const std::string& path, int w, int h) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return nullptr;
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  return surface;
+}
+
+// `surface` stretched to exactly `w` x `h`, as a new surface (null when it cannot be).
+// A texture drawn at its own size is copied by the renderer, never scaled: in
+// software a scaled copy that a clip rectangle cuts is sampled and blended
+// otherwise than the same copy uncut, so drawing only a part of the window would
+// not leave the pixels a whole paint does.
+SDL_Surface* stretched(SDL_Surface* surface, int w, int h) {
+  if (surface->w == w && surface->h == h) return SDL_DuplicateSurface(surface);
+  SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+  if (sized && SDL_SoftStretchLinear(surface, nullptr, sized, nullptr) == 0) return sized;
+  if (sized) SDL_FreeSurface(sized);
+  return nullptr;
+}
+
+// Where each pixel of a line of `to` pixels samples a line of `from` pixels, in
+// 1/256ths: the two neighbours and the share of the second.
+struct Sample {
+  int first, second, share;
+};
+Sample sampleAt(int at, int from, int to) {
+  long long pos = ((2LL * at + 1) * from * 256) / (2LL * to) - 128;
+  pos = std::clamp<long long>(pos, 0, (from - 1) * 256LL);
+  int first = static_cast<int>(pos >> 8);
+  return {first, std::min(first + 1, from - 1), static_cast<int>(pos & 255)};
+}
+
+Uint32 blend(Uint32 a, Uint32 b, int share) {
+  Uint32 out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    int ca = (a >> shift) & 255, cb = (b >> shift) & 255;
+    out |= static_cast<Uint32>((ca * (256 - share) + cb * share + 128) >> 8) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool endsWith(const std::string& s, const char* tail) {
+  std::string t(tail);
+  return s.size() >= t.size() &&
+         std::equal(t.rbegin(), t.rend(), s.rbegin(),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+SDL_Surface* setTextSurface(TTF_Font* font, const TextBlock& block, platform::Color color,
+                            const std::string& align) {
+  if (!font) return nullptr;
+  TTF_SetFontWrappedAlign(font, wrappedAlign(align));
+  SDL_Color c{color.r, color.g, color.b, 255};
+  // Wrapped only at the line breaks: the lines are already set.
+  std::string lines = joinedLines(block);
+  return TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), c, 0);
+}
+
+SDL_Surface* loadPicture(const std::string& path, int w, int h) {
+  SDL_Surface* surface = nullptr;
+  if (endsWith(path, ".svg")) {
+    surface = svgAtSize(path, w, h);
+    // The rasterizer keeps the drawing's proportions and fits it inside the size
+    // asked for; a box of other proportions (the stage stretched to the window)
+    // gets one covering it, so that neither axis is drawn with fewer pixels than
+    // shown, then brought to the box's size.
+    if (surface && (surface->w < w || surface->h < h)) {
+      // Asked again with the other side left roomy, the short side comes out exact.
+      double aspect = static_cast<double>(surface->w) / std::max(1, surface->h);
+      int cw = w, ch = h;
+      if (surface->h < h)
+        cw = static_cast<int>(std::ceil(h * aspect * 1.25)) + 2;
+      else
+        ch = static_cast<int>(std::ceil(w / aspect * 1.25)) + 2;
+      cw = std::min(cw, kLargestPicture);
+      ch = std::min(ch, kLargestPicture);
+      if (SDL_Surface* covering = svgAtSize(path, cw, ch)) {
+        SDL_FreeSurface(surface);
+        surface = covering;
+      }
+    }
+  } else {
+    surface = IMG_Load(path.c_str());
+  }
+  if (!surface) std::cerr << "Image not readable: " << path << " (" << IMG_GetError() << ")\n";
+  return surface;
+}
+
+SDL_Surface* toSize(SDL_Surface* surface, int w, int h) {
+  if (!surface || (surface->w == w && surface->h == h) || w < 1 || h < 1) return surface;
+  SDL_Surface* sized = stretched(surface, w, h);
+  if (!sized) return surface;
+  SDL_FreeSurface(surface);
+  return sized;
+}
+
+bool stretchPart(SDL_Surface* source, int w, int h, SDL_Rect part, SDL_Surface* out) {
+  std::vector<Sample> across(static_cast<std::size_t>(part.w));
+  for (int x = 0; x < part.w; ++x) across[static_cast<std::size_t>(x)] = sampleAt(part.x + x, source->w, w);
+  SDL_LockSurface(source);
+  const auto* pixels = static_cast<const Uint8*>(source->pixels);
+  for (int y = 0; y < part.h; ++y) {
+    Sample down = sampleAt(part.y + y, source->h, h);
+    const auto* top = reinterpret_cast<const Uint32*>(pixels + down.first * source->pitch);
+    const auto* bottom = reinterpret_cast<const Uint32*>(pixels + down.second * source->pitch);
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < part.w; ++x) {
+      const Sample& s = across[static_cast<std::size_t>(x)];
+      row[x] = blend(blend(top[s.first], top[s.second], s.share),
+                     blend(bottom[s.first], bottom[s.second], s.share), down.share);
+    }
+  }
+  SDL_UnlockSurface(source);
+  return true;
+}
+
+SDL_Surface* decodedPicture(const std::string& path) {
+  SDL_Surface* surface = loadPicture(path, 0, 0);
+  // Stretched only from four bytes a pixel.
+  if (surface && surface->format->BytesPerPixel != 4) {
+    SDL_Surface* wide = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    surface = wide;
+  }
+  return surface;
+}
+
+}  // namespace app
