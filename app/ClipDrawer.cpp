@@ -44,6 +44,24 @@ std::uint64_t bitsOf(double d) {
   return u;
 }
 
+// Where a stand-in for a picture of the box `pixels` is drawn: only the part the
+// output of `w` x `h` shows (a zoomed picture can be many times the window's
+// size, and the renderer scales whatever it is given), and the part of the
+// stand-in that covers it. False when the window shows none of it.
+bool standInPart(const Picture& picture, const SDL_Rect& pixels, int w, int h, SDL_Rect& from,
+                 SDL_Rect& to) {
+  SDL_Rect output{0, 0, w, h};
+  if (pixels.w <= 0 || pixels.h <= 0 || !SDL_IntersectRect(&pixels, &output, &to)) return false;
+  double sx = static_cast<double>(picture.w) / pixels.w;
+  double sy = static_cast<double>(picture.h) / pixels.h;
+  int x0 = static_cast<int>(std::floor((to.x - pixels.x) * sx));
+  int y0 = static_cast<int>(std::floor((to.y - pixels.y) * sy));
+  int x1 = std::min(picture.w, static_cast<int>(std::ceil((to.x + to.w - pixels.x) * sx)));
+  int y1 = std::min(picture.h, static_cast<int>(std::ceil((to.y + to.h - pixels.y) * sy)));
+  from = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+  return true;
+}
+
 }  // namespace
 
 Transform Transform::then(const platform::Clip& clip) const {
@@ -155,10 +173,14 @@ const std::vector<SDL_Rect>& ClipDrawer::drawChanges(const platform::Clip& clip,
   rects_.clear();
   std::uint64_t now = orderedSignature();
   bool same = drawnValid_ && now == drawnSignature_;
-  if (redraw != Redraw::kEverything && same) return rects_;
+  // After stand-ins (pictures on the move drawn scaled) all is drawn again: the
+  // pictures they stood in for are made as soon as they hold still.
+  bool afterStandIns = standInsDrawn_;
+  if (redraw != Redraw::kEverything && same && !afterStandIns) return rects_;
   cull();
   recordItems();
-  bool partial = redraw == Redraw::kChangedParts && drawnValid_ && changedAreas(w, h);
+  bool partial = redraw == Redraw::kChangedParts && drawnValid_ && !afterStandIns &&
+                 changedAreas(w, h);
   drawn_.swap(drawing_);
   drawnOrder_.swap(drawingOrder_);
   drawnSignature_ = now;
@@ -173,6 +195,14 @@ const std::vector<SDL_Rect>& ClipDrawer::drawChanges(const platform::Clip& clip,
   if (partial) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     keepUndrawn();
+  }
+  // A scaled copy cut by a rectangle is not sampled as the same copy uncut: a
+  // paint with stand-ins is a whole one.
+  standInsDrawn_ = textures_.drewStandIns();
+  if (partial && standInsDrawn_) {
+    rects_.assign(1, SDL_Rect{0, 0, w, h});
+    clearTo(background, w, h);
+    drawItems(nullptr);
   }
   return rects_;
 }
@@ -466,8 +496,19 @@ void ClipDrawer::drawLook(const Item& item, bool copy) {
       Picture picture = textures_.image(look.image, pixels.w, pixels.h, shown);
       if (picture.texture && copy) {
         SDL_Rect to{pixels.x + picture.x, pixels.y + picture.y, picture.w, picture.h};
-        SDL_SetTextureAlphaMod(picture.texture, alphaByte(at.alpha * 255));
-        SDL_RenderCopy(renderer_, picture.texture, nullptr, &to);
+        SDL_Rect from{0, 0, picture.w, picture.h};
+        if (picture.standIn && !standInPart(picture, pixels, ow, oh, from, to)) return;
+        Uint8 alpha = alphaByte(at.alpha * 255);
+        SDL_SetTextureAlphaMod(picture.texture, alpha);
+        // A plain copy is many times quicker than a blend in software.
+        SDL_SetTextureBlendMode(picture.texture, picture.opaque && alpha == 255
+                                                     ? SDL_BLENDMODE_NONE
+                                                     : SDL_BLENDMODE_BLEND);
+        // On the move, sampled at the nearest pixel: many times quicker in software,
+        // and made again smoothly once it holds still.
+        SDL_SetTextureScaleMode(picture.texture,
+                                picture.standIn ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_RenderCopy(renderer_, picture.texture, &from, &to);
       }
     }
     if (look.line && copy) {

@@ -130,6 +130,7 @@ class ClipDrawer {
   std::vector<std::uint64_t> drawnOrder_, drawingOrder_, unmatched_;
   std::uint64_t drawnSignature_ = 0;
   bool drawnValid_ = false;
+  bool standInsDrawn_ = false;
   // Which items the paint under way has drawn, and the rectangles it draws.
   std::vector<char> painted_;
   std::vector<SDL_Rect> rects_;

@@ -50,13 +50,12 @@ Sample sampleAt(int at, int from, int to) {
   return {first, std::min(first + 1, from - 1), static_cast<int>(pos & 255)};
 }
 
+// (a (256 - share) + b share + 128) / 256 for each byte, two bytes at a time.
 Uint32 blend(Uint32 a, Uint32 b, int share) {
-  Uint32 out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    int ca = (a >> shift) & 255, cb = (b >> shift) & 255;
-    out |= static_cast<Uint32>((ca * (256 - share) + cb * share + 128) >> 8) << shift;
-  }
-  return out;
+  auto keep = static_cast<Uint32>(256 - share), take = static_cast<Uint32>(share);
+  Uint32 even = ((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * take + 0x00800080u) >> 8;
+  Uint32 odd = ((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * take + 0x00800080u;
+  return (even & 0x00FF00FFu) | (odd & 0xFF00FF00u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/TextureCache.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <functional>
 
@@ -18,7 +19,21 @@ constexpr unsigned long kKeepDecodedPaints = 2;
 // What no screen shows any longer is kept, of each kind, up to this many bytes
 // for each byte of the window: texts, and pictures. What the last paint showed
 // is kept whatever its size, for as long as it is shown.
-constexpr double kOffScreenShare[] = {0.5, 1.0};
+constexpr double kOffScreenShare[] = {0.25, 0.25};
+
+// True when no pixel of a four-byte surface lets anything under it show through.
+bool allOpaque(SDL_Surface* surface) {
+  if (surface->format->BytesPerPixel != 4) return false;
+  Uint32 mask = surface->format->Amask;
+  if (mask == 0) return true;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] & mask) != mask) return false;
+  }
+  return true;
+}
 
 std::size_t bytesOf(int w, int h) {
   return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
@@ -50,12 +65,14 @@ Picture TextureCache::remember(const std::string& key, SDL_Surface* surface, Kin
     picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     picture.w = surface->w;
     picture.h = surface->h;
+    picture.opaque = kind == kImage && allOpaque(surface);
     SDL_FreeSurface(surface);
     if (picture.texture) {
       SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
     }
   }
+  ++made_;
   // A failure is remembered too, so that it is not tried again on every paint.
   std::size_t bytes = bytesOf(picture.w, picture.h);
   auto& entry = entries_[key];
@@ -71,10 +88,11 @@ Picture TextureCache::rememberMade(const std::string& key, Uint32 format, int w,
   SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
   void* pixels = nullptr;
   int pitch = 0;
-  bool made = false;
+  bool made = false, opaque = false;
   if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
     if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format)) {
       made = make(out);
+      opaque = made && allOpaque(out);
       SDL_FreeSurface(out);
     }
     SDL_UnlockTexture(texture);
@@ -83,9 +101,11 @@ Picture TextureCache::rememberMade(const std::string& key, Uint32 format, int w,
   Picture picture;
   if (made) {
     picture = {texture, w, h};
+    picture.opaque = opaque;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   }
+  ++made_;
   auto& entry = entries_[key];
   release(entry);
   entry = {picture, paint_, made ? bytesOf(w, h) : 0, kImage};
@@ -138,11 +158,28 @@ Picture TextureCache::image(const std::string& file, int w, int h, SDL_Rect show
   bool svg = endsWith(file, ".svg");
   SDL_Rect whole{0, 0, w, h}, part = whole;
   if (!svg && (shown.w <= 0 || !SDL_IntersectRect(&shown, &whole, &part))) part = whole;
-  std::string key = "i" + std::to_string(w) + 'x' + std::to_string(h) + '+' +
-                    std::to_string(part.x) + ',' + std::to_string(part.y) + ',' +
-                    std::to_string(part.w) + 'x' + std::to_string(part.h) + ':' + file;
-  if (entries_.contains(key)) return lookUp(key);
+  // Asked for every picture on screen at every paint: the name is set in a buffer
+  // kept for its capacity, without a new string.
+  std::string& key = imageKey_;
+  key.assign(1, 'i');
+  for (int n : {w, h, part.x, part.y, part.w, part.h}) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    key.append(digits, end).push_back(',');
+  }
+  key.append(file);
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUsed = paint_;
+    return it->second.picture;
+  }
   if (!isAssetName(file)) return remember(key, nullptr, kImage);
+  if (!askedBefore_.contains(key)) {
+    asked_.insert(key);
+    if (Picture stand = standIn(file, svg); stand.texture) {
+      standIns_ = true;
+      return stand;
+    }
+  }
   if (svg) {
     SDL_Surface* drawn = loadPicture(file, w, h);
     if (!drawn || (drawn->w == w && drawn->h == h)) return remember(key, drawn, kImage);
@@ -167,6 +204,39 @@ Picture TextureCache::image(const std::string& file, int w, int h, SDL_Rect show
   return picture;
 }
 
+Picture TextureCache::standIn(const std::string& file, bool svg) {
+  Picture found;
+  if (svg) {
+    // The largest size of the file the last paint drew.
+    std::string tail = ',' + file;
+    Entry* best = nullptr;
+    for (auto& [key, entry] : entries_)
+      if (entry.shownBefore && entry.picture.texture && key.starts_with('i') &&
+          key.ends_with(tail) &&
+          (!best || entry.picture.w * entry.picture.h > best->picture.w * best->picture.h))
+        best = &entry;
+    if (best) {
+      best->lastUsed = paint_;
+      found = best->picture;
+    }
+  } else if (auto source = entries_.find("d:" + file);
+             source != entries_.end() && source->second.shownBefore) {
+    // A PNG only while it is decoded, that is while its size keeps changing:
+    // the whole of it as a texture, kept decoded for the size the move ends at.
+    source->second.lastUsed = paint_;
+    std::string key = "s:" + file;
+    if (auto it = entries_.find(key); it != entries_.end()) {
+      it->second.lastUsed = paint_;
+      found = it->second.picture;
+    } else if (source->second.surface) {
+      found = remember(key, SDL_DuplicateSurface(source->second.surface), kImage);
+    }
+  }
+  found.standIn = found.texture != nullptr;
+  found.x = found.y = 0;
+  return found;
+}
+
 SDL_Surface* TextureCache::decoded(const std::string& file) {
   std::string key = "d:" + file;
   if (auto it = entries_.find(key); it != entries_.end()) {
@@ -181,7 +251,7 @@ SDL_Surface* TextureCache::decoded(const std::string& file) {
 }
 
 void TextureCache::dropOtherSizes(const std::string& file) {
-  std::string tail = ':' + file;
+  std::string tail = ',' + file;
   std::erase_if(entries_, [&](auto& item) {
     const std::string& key = item.first;
     bool other = key.starts_with('i') && key.ends_with(tail) && item.second.lastUsed < paint_;
@@ -198,6 +268,10 @@ void TextureCache::release(const Entry& entry) {
 
 void TextureCache::endPaint(int w, int h) {
   unsigned long shown = paint_++;
+  askedBefore_.swap(asked_);
+  asked_.clear();
+  standIns_ = false;
+  for (auto& [key, entry] : entries_) entry.shownBefore = entry.lastUsed == shown;
   std::erase_if(entries_, [&](auto& item) {
     bool stale = paint_ - item.second.lastUsed >
                  (item.second.surface ? kKeepDecodedPaints : kKeepPaints);
@@ -237,6 +311,8 @@ void TextureCache::clear() {
   for (auto& [key, entry] : entries_) release(entry);
   entries_.clear();
   bytes_[kText] = bytes_[kImage] = 0;
+  asked_.clear();
+  askedBefore_.clear();
 }
 
 }  // namespace app

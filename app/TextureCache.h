@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/TextLayout.h"
 #include "platform/Scene.h"
@@ -24,6 +25,11 @@ struct Picture {
   int w = 0, h = 0;
   // Where it stands in its box, when it is only a part of a picture.
   int x = 0, y = 0;
+  // No pixel lets what is under it show through: drawn at full alpha, it is copied, not blended.
+  bool opaque = false;
+  // Made at another size, to be drawn scaled to the whole box: a picture whose
+  // size changes from paint to paint (a zoom) is made again only once it holds still.
+  bool standIn = false;
 };
 
 class TextureCache {
@@ -47,7 +53,11 @@ class TextureCache {
   // A picture file under the asset folder for a box of `w` x `h` pixels, exactly
   // that size; an empty picture when it cannot be read. Of a PNG, only the part
   // `shown` of the box (in its own pixels) is made, when one is given.
+  // A size asked for first while the last paint drew the file at another size gets
+  // that picture as a stand-in; the same size asked for by the next paint again is made.
   Picture image(const std::string& file, int w, int h, SDL_Rect shown = {0, 0, 0, 0});
+  // True when the paint under way drew a stand-in: the next one must draw all again.
+  bool drewStandIns() const { return standIns_; }
 
   FontShelf& fonts() { return fonts_; }
 
@@ -57,6 +67,8 @@ class TextureCache {
   // Drops every texture (their contents are lost when the render targets are reset).
   void clear();
   std::size_t size() const { return entries_.size(); }
+  // How many texts and pictures it has made so far.
+  std::size_t made() const { return made_; }
   // What the kept textures hold, in bytes.
   std::size_t bytes() const { return bytes_[kText] + bytes_[kImage]; }
 
@@ -70,6 +82,8 @@ class TextureCache {
     Kind kind = kText;
     // A PNG as decoded, kept for its next size; no texture then.
     SDL_Surface* surface = nullptr;
+    // Drawn by the last paint.
+    bool shownBefore = false;
   };
   // Frees the least recent entry of that kind that the paint `shown` did not use;
   // the bytes freed, 0 when there is none.
@@ -83,6 +97,9 @@ class TextureCache {
                           const std::string& align);
   SDL_Surface* loadPicture(const std::string& file, int w, int h);
   SDL_Surface* decoded(const std::string& file);
+  // Another size of `file` that the last paint drew, to draw scaled in its place;
+  // an empty picture when there is none.
+  Picture standIn(const std::string& file, bool svg);
   // Frees the sizes of a picture file that the paint under way has not drawn.
   void dropOtherSizes(const std::string& file);
   // Frees what `entry` holds; the entry itself is erased or overwritten next.
@@ -92,6 +109,11 @@ class TextureCache {
   std::string assetFolder_;
   FontShelf fonts_;
   std::unordered_map<std::string, Entry> entries_;
+  std::string imageKey_;
+  // The pictures asked for and not yet made, by this paint and by the last.
+  std::unordered_set<std::string> asked_, askedBefore_;
+  bool standIns_ = false;
+  std::size_t made_ = 0;
   std::size_t bytes_[2] = {0, 0};
   unsigned long paint_ = 0;
 };

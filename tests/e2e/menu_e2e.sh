@@ -338,9 +338,10 @@ play_session() {
   measured[zoom@$size]="$(percent_since "$start")"
   wait_for 10 shows "$map_spot" || fail "no mission map after pressing at 166,583 at $size"
   cp "$session_shot" "$shots/mission-map-again-$size.png"
-  sleep 0.5
-  mark="$(opened_mark)"
+  # Its entrance is longer than the zoom: the back button slides in from its second second on.
   sleep 1.5
+  mark="$(opened_mark)"
+  sleep 0.5
   measured[map@$size]="$(cpu_percent 8)"
   measured[map_reads@$size]="$(opened_since "$mark")"
 

@@ -140,4 +140,50 @@ TEST(PartialPaint, APictureAndAShrunkTextCutByTheAreaDrawnKeepTheirPixels) {
   }
 }
 
+// What a paint redraws follows what looks show and where, not where the looks
+// live nor their places in the drawing order: two frames that look alike cost no
+// paint, and an item that blinks out redraws its own place alone.
+TEST(PartialPaint, OnlyWhatLooksDifferentIsDrawnAgain) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  platform::PlatformOptions options;
+  options.assetFolder = AA_ASSET_DIR;
+  options.dataFolder = std::filesystem::temp_directory_path() / "aa-partial-change-test";
+  platform::Platform platform(options);
+  auto ground = boxClass("Ground", {0, 0, 1280, 720});
+  ground.look->fill = platform::Color{30, 40, 60, 255};
+  // Two frames, two looks of their own that show the same.
+  auto flasher = boxClass("Flasher", {100, 100, 200, 80});
+  flasher.frames = 2;
+  flasher.look->fill = platform::Color{200, 200, 40, 255};
+  flasher.look->text = "READY";
+  flasher.frameLooks[1] = *flasher.look;
+  flasher.frameLooks[2] = *flasher.look;
+  auto blinker = boxClass("Blinker", {900, 500, 40, 40});
+  blinker.look->fill = platform::Color{250, 80, 40, 255};
+  auto later = boxClass("Later", {400, 300, 300, 200});
+  later.look->image = "art/door-left.svg";
+  for (const auto& def : {ground, flasher, blinker, later}) platform.scenes.define(def);
+  auto root = platform.create("Ground");
+  auto flashing = root->addChild(platform.create("Flasher"));
+  auto blinking = root->addChild(platform.create("Blinker"));
+  root->addChild(platform.create("Later"));
+  platform::StageInfo stage;  // 1280 x 720, drawn at three quarters
+  app::Snapshot changes(960, 540, AA_ASSET_DIR), whole(960, 540, AA_ASSET_DIR);
+  changes.drawStage(*root, stage);
+  SDL_Rect blinkerPixels{675, 375, 30, 30};  // its box at three quarters
+  for (int step = 0; step < 6; ++step) {
+    SCOPED_TRACE(step);
+    flashing->gotoAndStop(1 + step % 2);
+    EXPECT_TRUE(changes.drawStageChanges(*root, stage).empty()) << "a frame alike drew again";
+    blinking->visible = step % 2 == 1;
+    auto drawn = changes.drawStageChanges(*root, stage);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_TRUE(SDL_RectEquals(&drawn[0], &blinkerPixels))
+        << drawn[0].x << "," << drawn[0].y << " " << drawn[0].w << "x" << drawn[0].h;
+    whole.drawStage(*root, stage);
+    SDL_Point at = changes.firstDifference(whole);
+    EXPECT_EQ(at.x, -1) << "first difference at " << at.x << "," << at.y;
+  }
+}
+
 }  // namespace
