@@ -1,5 +1,7 @@
 #include "app/ClipDrawer.h"
 
+#include "app/PictureMaking.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +11,9 @@
 namespace app {
 
 namespace {
+
+// The rows a PNG is stretched by at a time.
+constexpr int kStripeRows = 32;
 
 // A rect with a positive width and height, whatever the sign of the scale.
 SDL_FRect normalized(SDL_FRect r) {
@@ -487,17 +492,18 @@ void ClipDrawer::drawLook(const Item& item, bool copy) {
         SDL_RenderFillRectF(renderer_, &box);
     }
     if (!look.image.empty()) {
-      // Made at the very pixels it covers, the picture is copied, not scaled.
-      // A picture zoomed far past the window is made only where the window shows it.
+      // Made at the very pixels it covers, the picture is copied, not scaled; a
+      // PNG is stretched where it is drawn. On the move, a stand-in is scaled.
       SDL_Rect pixels = snapped(box);
       int ow = 0, oh = 0;
       SDL_GetRendererOutputSize(renderer_, &ow, &oh);
       SDL_Rect shown{-pixels.x, -pixels.y, ow, oh};
       Picture picture = textures_.image(look.image, pixels.w, pixels.h, shown);
-      if (picture.texture && copy) {
-        SDL_Rect to{pixels.x + picture.x, pixels.y + picture.y, picture.w, picture.h};
-        SDL_Rect from{0, 0, picture.w, picture.h};
-        if (picture.standIn && !standInPart(picture, pixels, ow, oh, from, to)) return;
+      SDL_Rect to{pixels.x + picture.x, pixels.y + picture.y, picture.w, picture.h};
+      SDL_Rect from{0, 0, picture.w, picture.h};
+      if (picture.source && copy) drawStretched(picture, pixels, at.alpha);
+      bool seen = !picture.standIn || standInPart(picture, pixels, ow, oh, from, to);
+      if (picture.texture && copy && seen) {
         Uint8 alpha = alphaByte(at.alpha * 255);
         SDL_SetTextureAlphaMod(picture.texture, alpha);
         // A plain copy is many times quicker than a blend in software.
@@ -518,6 +524,45 @@ void ClipDrawer::drawLook(const Item& item, bool copy) {
   }
   std::string_view text = shownText(clip, look);
   if (!text.empty()) drawText(text, look, at, copy);
+}
+
+void ClipDrawer::drawStretched(const Picture& picture, const SDL_Rect& pixels, double alpha) {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_Rect output{0, 0, ow, oh}, area, clip;
+  if (!SDL_IntersectRect(&pixels, &output, &area)) return;
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&area, &clip, &area)) return;
+  }
+  if (!stripe_ || stripeWidth_ < ow) {
+    if (stripe_) SDL_DestroyTexture(stripe_);
+    stripe_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                ow, kStripeRows);
+    stripeWidth_ = stripe_ ? ow : 0;
+    if (!stripe_) return;
+  }
+  Uint8 a = alphaByte(alpha * 255);
+  SDL_SetTextureAlphaMod(stripe_, a);
+  SDL_SetTextureBlendMode(stripe_,
+                          picture.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // A few rows at a time through one small texture: locking it again waits for
+  // the copy of the rows before.
+  for (int y = area.y; y < area.y + area.h; y += kStripeRows) {
+    SDL_Rect rows{area.x, y, area.w, std::min(kStripeRows, area.y + area.h - y)};
+    SDL_Rect into{0, 0, rows.w, rows.h};
+    void* bytes = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(stripe_, &into, &bytes, &pitch) != 0) return;
+    if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(bytes, rows.w, rows.h, 32, pitch,
+                                                              SDL_PIXELFORMAT_ARGB8888)) {
+      stretchPart(picture.source, pixels.w, pixels.h,
+                  {rows.x - pixels.x, rows.y - pixels.y, rows.w, rows.h}, out);
+      SDL_FreeSurface(out);
+    }
+    SDL_UnlockTexture(stripe_);
+    SDL_RenderCopy(renderer_, stripe_, &into, &rows);
+  }
 }
 
 void ClipDrawer::drawOutline(const SDL_FRect& box, const Transform& at) {

@@ -50,6 +50,11 @@ class ClipDrawer {
  public:
   ClipDrawer(SDL_Renderer* renderer, const std::string& fontFile, const std::string& assetFolder)
       : renderer_(renderer), textures_(renderer, fontFile, assetFolder) {}
+  ~ClipDrawer() {
+    if (stripe_) SDL_DestroyTexture(stripe_);
+  }
+  ClipDrawer(const ClipDrawer&) = delete;
+  ClipDrawer& operator=(const ClipDrawer&) = delete;
 
   // Draws the tree; what lies wholly under opaque boxes drawn later is skipped.
   void draw(const platform::Clip& clip, const Transform& parent);
@@ -73,6 +78,9 @@ class ClipDrawer {
   void resetTextures() {
     textures_.clear();
     setTexts_.clear();
+    if (stripe_) SDL_DestroyTexture(stripe_);
+    stripe_ = nullptr;
+    stripeWidth_ = 0;
   }
   TextureCache& textures() { return textures_; }
 
@@ -111,6 +119,8 @@ class ClipDrawer {
   // are still on screen.
   void keepUndrawn();
   void drawLook(const Item& item, bool copy = true);
+  // A decoded picture stretched to the box `pixels`, where the output and the clip show it.
+  void drawStretched(const Picture& picture, const SDL_Rect& pixels, double alpha);
   void drawOutline(const SDL_FRect& box, const Transform& at);
   void drawText(std::string_view text, const platform::Look& look, const Transform& at, bool copy);
   void setColor(platform::Color color, double alpha);
@@ -131,6 +141,9 @@ class ClipDrawer {
   std::uint64_t drawnSignature_ = 0;
   bool drawnValid_ = false;
   bool standInsDrawn_ = false;
+  // Where decoded pictures are stretched into, a few rows at a time.
+  SDL_Texture* stripe_ = nullptr;
+  int stripeWidth_ = 0;
   // Which items the paint under way has drawn, and the rectangles it draws.
   std::vector<char> painted_;
   std::vector<SDL_Rect> rects_;

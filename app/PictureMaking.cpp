@@ -137,8 +137,8 @@ bool stretchPart(SDL_Surface* source, int w, int h, SDL_Rect part, SDL_Surface* 
 
 SDL_Surface* decodedPicture(const std::string& path) {
   SDL_Surface* surface = loadPicture(path, 0, 0);
-  // Stretched only from four bytes a pixel.
-  if (surface && surface->format->BytesPerPixel != 4) {
+  // Stretched only from four bytes a pixel, in the one order the drawer stretches into.
+  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
     SDL_Surface* wide = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
     surface = wide;

@@ -26,7 +26,7 @@ SDL_Surface* setTextSurface(TTF_Font* font, const TextBlock& block, platform::Co
 // The picture file at `path`: an SVG rasterized to cover `w` x `h` pixels
 // (never fewer on either axis, exact on one), anything else decoded as it is.
 SDL_Surface* loadPicture(const std::string& path, int w, int h);
-// A picture file decoded as it is, four bytes a pixel, for stretching.
+// A picture file decoded as it is, as SDL_PIXELFORMAT_ARGB8888, for stretching.
 SDL_Surface* decodedPicture(const std::string& path);
 
 // `surface` stretched to exactly `w` x `h`, in place of `surface`; `surface`

@@ -13,9 +13,6 @@ namespace {
 
 // A texture unused by this many paints in a row is freed.
 constexpr unsigned long kKeepPaints = 60;
-// A decoded PNG is kept only while its size keeps changing (a zoom), as it is
-// quick to decode again.
-constexpr unsigned long kKeepDecodedPaints = 2;
 // What no screen shows any longer is kept, of each kind, up to this many bytes
 // for each byte of the window: texts, and pictures. What the last paint showed
 // is kept whatever its size, for as long as it is shown.
@@ -173,8 +170,8 @@ Picture TextureCache::image(const std::string& file, int w, int h, SDL_Rect show
     return it->second.picture;
   }
   if (!isAssetName(file)) return remember(key, nullptr, kImage);
+  asked_.insert(key);
   if (!askedBefore_.contains(key)) {
-    asked_.insert(key);
     if (Picture stand = standIn(file, svg); stand.texture) {
       standIns_ = true;
       return stand;
@@ -189,18 +186,16 @@ Picture TextureCache::image(const std::string& file, int w, int h, SDL_Rect show
     SDL_FreeSurface(drawn);
     return picture;
   }
-  // A PNG is decoded once and stretched for each size it is drawn at, only as
-  // much of it as the window shows: a zoom needs a new size at every frame, and
-  // the sizes it passed through are not kept.
-  dropOtherSizes(file);
+  // A PNG is decoded once and drawn straight from its pixels, stretched at each
+  // paint only where that paint draws it: no picture of the window's size is
+  // kept for it, at any scale.
   SDL_Surface* source = decoded(file);
   if (!source) return remember(key, nullptr, kImage);
-  Picture picture = rememberMade(key, source->format->format, part.w, part.h, [&](SDL_Surface* out) {
-    return stretchPart(source, w, h, part, out);
-  });
-  picture.x = part.x;
-  picture.y = part.y;
-  entries_[key].picture = picture;
+  Picture picture;
+  picture.source = source;
+  picture.w = w;
+  picture.h = h;
+  picture.opaque = entries_["d:" + file].picture.opaque;
   return picture;
 }
 
@@ -243,21 +238,12 @@ SDL_Surface* TextureCache::decoded(const std::string& file) {
     it->second.lastUsed = paint_;
     return it->second.surface;
   }
-  SDL_Surface* surface = decodedPicture(assetFolder_ + "/" + file);
+  SDL_Surface* surface = isAssetName(file) ? decodedPicture(assetFolder_ + "/" + file) : nullptr;
   auto& entry = entries_[key];
   entry = {Picture{}, paint_, surface ? bytesOf(surface->w, surface->h) : 0, kImage, surface};
+  entry.picture.opaque = surface && allOpaque(surface);
   bytes_[kImage] += entry.bytes;
   return surface;
-}
-
-void TextureCache::dropOtherSizes(const std::string& file) {
-  std::string tail = ',' + file;
-  std::erase_if(entries_, [&](auto& item) {
-    const std::string& key = item.first;
-    bool other = key.starts_with('i') && key.ends_with(tail) && item.second.lastUsed < paint_;
-    if (other) release(item.second);
-    return other;
-  });
 }
 
 void TextureCache::release(const Entry& entry) {
@@ -273,8 +259,7 @@ void TextureCache::endPaint(int w, int h) {
   standIns_ = false;
   for (auto& [key, entry] : entries_) entry.shownBefore = entry.lastUsed == shown;
   std::erase_if(entries_, [&](auto& item) {
-    bool stale = paint_ - item.second.lastUsed >
-                 (item.second.surface ? kKeepDecodedPaints : kKeepPaints);
+    bool stale = paint_ - item.second.lastUsed > kKeepPaints;
     if (stale) release(item.second);
     return stale;
   });

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the textures the stage is drawn with that cost something to make: set
-// texts (at the pixel size they are shown at) and pictures (SVG rasterized, PNG
-// stretched, to the size they are drawn at; app/PictureMaking makes them). Each
+// texts (at the pixel size they are shown at) and pictures (SVG rasterized to the
+// size they are drawn at, PNG as decoded; app/PictureMaking makes them). Each
 // is made on first use, never ahead, and kept for as long as a paint shows it,
 // whether or not that paint drew it again. What no paint shows any longer is
 // dropped after a while, the least recent first past a share of the window's own
@@ -27,6 +27,8 @@ struct Picture {
   int x = 0, y = 0;
   // No pixel lets what is under it show through: drawn at full alpha, it is copied, not blended.
   bool opaque = false;
+  // A PNG as decoded, to be stretched to `w` x `h` where it is drawn; no texture then.
+  SDL_Surface* source = nullptr;
   // Made at another size, to be drawn scaled to the whole box: a picture whose
   // size changes from paint to paint (a zoom) is made again only once it holds still.
   bool standIn = false;
@@ -51,8 +53,8 @@ class TextureCache {
   static std::string textKey(const TextBlock& block, int pixelSize, platform::Color color,
                              const std::string& align);
   // A picture file under the asset folder for a box of `w` x `h` pixels, exactly
-  // that size; an empty picture when it cannot be read. Of a PNG, only the part
-  // `shown` of the box (in its own pixels) is made, when one is given.
+  // that size; an empty picture when it cannot be read. A PNG comes as decoded,
+  // for the drawer to stretch where it draws it.
   // A size asked for first while the last paint drew the file at another size gets
   // that picture as a stand-in; the same size asked for by the next paint again is made.
   Picture image(const std::string& file, int w, int h, SDL_Rect shown = {0, 0, 0, 0});
@@ -80,7 +82,7 @@ class TextureCache {
     unsigned long lastUsed = 0;
     std::size_t bytes = 0;
     Kind kind = kText;
-    // A PNG as decoded, kept for its next size; no texture then.
+    // A PNG as decoded; no texture then.
     SDL_Surface* surface = nullptr;
     // Drawn by the last paint.
     bool shownBefore = false;
@@ -100,8 +102,6 @@ class TextureCache {
   // Another size of `file` that the last paint drew, to draw scaled in its place;
   // an empty picture when there is none.
   Picture standIn(const std::string& file, bool svg);
-  // Frees the sizes of a picture file that the paint under way has not drawn.
-  void dropOtherSizes(const std::string& file);
   // Frees what `entry` holds; the entry itself is erased or overwritten next.
   void release(const Entry& entry);
 

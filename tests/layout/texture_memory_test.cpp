@@ -37,8 +37,8 @@ TEST(TextureMemory, AZoomingMapLeavesNoTextureOrFontBehindForEverySizeItPassedTh
   }
   ASSERT_GT(firstScale, s.root().TechMap->scaleX) << "the map no longer zooms on its entrance";
   // The map's own pictures, one per sector, are decoded once and, while the zoom
-  // lasts, drawn scaled from one texture each of that size; at rest only the part
-  // the window shows is kept, at its last scale alone.
+  // lasts, drawn scaled from one texture each of that size; at rest they are
+  // stretched from the decoded pixels where a paint draws them, nothing kept at any scale.
   std::size_t mapBytes = 0;
   for (const char* sector : {"north-west", "north-east", "south-west", "south-east"}) {
     std::string file = std::string(AA_ASSET_DIR) + "/art/mission-map-" + sector + ".png";
