@@ -116,19 +116,26 @@ SDL_Surface* toSize(SDL_Surface* surface, int w, int h) {
 }
 
 bool stretchPart(SDL_Surface* source, int w, int h, SDL_Rect part, SDL_Surface* out) {
+  if (part.w <= 0 || part.h <= 0) return true;
   std::vector<Sample> across(static_cast<std::size_t>(part.w));
   for (int x = 0; x < part.w; ++x) across[static_cast<std::size_t>(x)] = sampleAt(part.x + x, source->w, w);
+  // The source columns this part samples, blended down once per row of the part.
+  int first = across.front().first, last = across.back().second;
+  std::vector<Uint32> down(static_cast<std::size_t>(last - first + 1));
   SDL_LockSurface(source);
   const auto* pixels = static_cast<const Uint8*>(source->pixels);
+  auto pitch = static_cast<std::size_t>(source->pitch);
   for (int y = 0; y < part.h; ++y) {
-    Sample down = sampleAt(part.y + y, source->h, h);
-    const auto* top = reinterpret_cast<const Uint32*>(pixels + down.first * source->pitch);
-    const auto* bottom = reinterpret_cast<const Uint32*>(pixels + down.second * source->pitch);
+    Sample along = sampleAt(part.y + y, source->h, h);
+    const auto* top = reinterpret_cast<const Uint32*>(pixels + static_cast<std::size_t>(along.first) * pitch);
+    const auto* bottom = reinterpret_cast<const Uint32*>(pixels + static_cast<std::size_t>(along.second) * pitch);
+    for (int c = first; c <= last; ++c)
+      down[static_cast<std::size_t>(c - first)] = blend(top[c], bottom[c], along.share);
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
     for (int x = 0; x < part.w; ++x) {
       const Sample& s = across[static_cast<std::size_t>(x)];
-      row[x] = blend(blend(top[s.first], top[s.second], s.share),
-                     blend(bottom[s.first], bottom[s.second], s.share), down.share);
+      row[x] = blend(down[static_cast<std::size_t>(s.first - first)],
+                     down[static_cast<std::size_t>(s.second - first)], s.share);
     }
   }
   SDL_UnlockSurface(source);
