@@ -1,13 +1,19 @@
 #include "app/ClipDrawer.h"
 
+#include "app/PictureMaking.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace app {
 
 namespace {
+
+// The rows a PNG is stretched by at a time.
+constexpr int kStripeRows = 32;
 
 // A rect with a positive width and height, whatever the sign of the scale.
 SDL_FRect normalized(SDL_FRect r) {
@@ -41,6 +47,24 @@ std::uint64_t bitsOf(double d) {
   std::uint64_t u;
   std::memcpy(&u, &d, sizeof u);
   return u;
+}
+
+// Where a stand-in for a picture of the box `pixels` is drawn: only the part the
+// output of `w` x `h` shows (a zoomed picture can be many times the window's
+// size, and the renderer scales whatever it is given), and the part of the
+// stand-in that covers it. False when the window shows none of it.
+bool standInPart(const Picture& picture, const SDL_Rect& pixels, int w, int h, SDL_Rect& from,
+                 SDL_Rect& to) {
+  SDL_Rect output{0, 0, w, h};
+  if (pixels.w <= 0 || pixels.h <= 0 || !SDL_IntersectRect(&pixels, &output, &to)) return false;
+  double sx = static_cast<double>(picture.w) / pixels.w;
+  double sy = static_cast<double>(picture.h) / pixels.h;
+  int x0 = static_cast<int>(std::floor((to.x - pixels.x) * sx));
+  int y0 = static_cast<int>(std::floor((to.y - pixels.y) * sy));
+  int x1 = std::min(picture.w, static_cast<int>(std::ceil((to.x + to.w - pixels.x) * sx)));
+  int y1 = std::min(picture.h, static_cast<int>(std::ceil((to.y + to.h - pixels.y) * sy)));
+  from = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+  return true;
 }
 
 }  // namespace
@@ -122,7 +146,13 @@ void ClipDrawer::draw(const platform::Clip& clip, const Transform& parent) {
 
 void ClipDrawer::drawOver(const platform::Clip& clip, const Transform& parent,
                           platform::Color background, int w, int h) {
-  drawChanges(clip, parent, background, w, h, true);
+  drawChanges(clip, parent, background, w, h, Redraw::kEverything);
+}
+
+void ClipDrawer::endPaint() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  textures_.endPaint(w, h);
 }
 
 void ClipDrawer::clearTo(platform::Color background, int w, int h) {
@@ -133,57 +163,162 @@ void ClipDrawer::clearTo(platform::Color background, int w, int h) {
   SDL_RenderFillRect(renderer_, nullptr);
 }
 
-SDL_Rect ClipDrawer::drawChanges(const platform::Clip& clip, const Transform& parent,
-                                 platform::Color background, int w, int h, bool everything) {
-  items_.clear();
-  collect(clip, parent);
-  cull();
-  SDL_Rect all{0, 0, w, h}, area{0, 0, 0, 0};
-  bool partial = !everything && drawnValid_ && changedArea(area);
-  drawn_.swap(drawing_);
-  drawnValid_ = true;
-  if (partial) {
-    if (!SDL_IntersectRect(&area, &all, &area)) return {0, 0, 0, 0};
-    // Most of the window changed: one plain repaint is cheaper than a clipped one.
-    if (area.w * area.h * 2 > w * h) partial = false;
-  }
-  if (!partial) area = all;
-  if (partial) SDL_RenderSetClipRect(renderer_, &area);
-  clearTo(background, w, h);
-  drawItems(partial ? &area : nullptr);
-  if (partial) SDL_RenderSetClipRect(renderer_, nullptr);
-  return area;
+std::uint64_t ClipDrawer::orderedSignature() const {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const auto& item : items_) mix(h, item.signature);
+  return h;
 }
 
-bool ClipDrawer::changedArea(SDL_Rect& area) {
+const std::vector<SDL_Rect>& ClipDrawer::drawChanges(const platform::Clip& clip,
+                                                     const Transform& parent,
+                                                     platform::Color background, int w, int h,
+                                                     Redraw redraw) {
+  items_.clear();
+  collect(clip, parent);
+  rects_.clear();
+  std::uint64_t now = orderedSignature();
+  bool same = drawnValid_ && now == drawnSignature_;
+  // After stand-ins (pictures on the move drawn scaled) all is drawn again: the
+  // pictures they stood in for are made as soon as they hold still.
+  bool afterStandIns = standInsDrawn_;
+  if (redraw != Redraw::kEverything && same && !afterStandIns) return rects_;
+  cull();
+  recordItems();
+  bool partial = redraw == Redraw::kChangedParts && drawnValid_ && !afterStandIns &&
+                 changedAreas(w, h);
+  drawn_.swap(drawing_);
+  drawnOrder_.swap(drawingOrder_);
+  drawnSignature_ = now;
+  drawnValid_ = true;
+  if (!partial) rects_.assign(1, SDL_Rect{0, 0, w, h});
+  painted_.assign(items_.size(), 0);
+  for (const SDL_Rect& area : rects_) {
+    if (partial) SDL_RenderSetClipRect(renderer_, &area);
+    clearTo(background, w, h);
+    drawItems(partial ? &area : nullptr);
+  }
+  if (partial) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    keepUndrawn();
+  }
+  // A scaled copy cut by a rectangle is not sampled as the same copy uncut: a
+  // paint with stand-ins is a whole one.
+  standInsDrawn_ = textures_.drewStandIns();
+  if (partial && standInsDrawn_) {
+    rects_.assign(1, SDL_Rect{0, 0, w, h});
+    clearTo(background, w, h);
+    drawItems(nullptr);
+  }
+  return rects_;
+}
+
+namespace {
+
+// Changed areas farther apart than this are drawn as rectangles of their own.
+constexpr int kMostRects = 4;
+// Past this many changed items a paint draws their bounds as one.
+constexpr std::size_t kMostAreasToSeparate = 64;
+
+long long areaOf(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+
+SDL_Rect unionOf(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+
+// What drawing `a` and `b` as one rectangle costs more than drawing them apart.
+long long mergeCost(const SDL_Rect& a, const SDL_Rect& b) {
+  return areaOf(unionOf(a, b)) - areaOf(a) - areaOf(b);
+}
+
+// Joins rectangles that overlap or nearly touch, then the closest ones, until a few are left.
+void gather(std::vector<SDL_Rect>& rects) {
+  if (rects.size() > kMostAreasToSeparate) {
+    for (std::size_t i = 1; i < rects.size(); ++i) rects[0] = unionOf(rects[0], rects[i]);
+    rects.resize(1);
+    return;
+  }
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t i = 0; i < rects.size() && !joined; ++i)
+      for (std::size_t j = i + 1; j < rects.size() && !joined; ++j)
+        if (SDL_HasIntersection(&rects[i], &rects[j]) || mergeCost(rects[i], rects[j]) <= 0) {
+          rects[i] = unionOf(rects[i], rects[j]);
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+          joined = true;
+        }
+  }
+  while (rects.size() > static_cast<std::size_t>(kMostRects)) {
+    std::size_t bi = 0, bj = 1;
+    long long best = mergeCost(rects[0], rects[1]);
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      for (std::size_t j = i + 1; j < rects.size(); ++j)
+        if (long long cost = mergeCost(rects[i], rects[j]); cost < best) {
+          best = cost;
+          bi = i;
+          bj = j;
+        }
+    rects[bi] = unionOf(rects[bi], rects[bj]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+    gather(rects);
+  }
+}
+
+}  // namespace
+
+void ClipDrawer::recordItems() {
   drawing_.clear();
-  for (const auto& item : items_) drawing_.emplace_back(item.signature, item.area);
+  drawingOrder_.clear();
+  for (const auto& item : items_) {
+    drawing_.emplace_back(item.signature, item.area);
+    drawingOrder_.push_back(item.signature);
+  }
   std::sort(drawing_.begin(), drawing_.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
-  bool bounded = true, any = false;
-  auto add = [&](const SDL_Rect& r) {
-    if (r.w <= 0 || r.h <= 0) {
+}
+
+bool ClipDrawer::changedAreas(int w, int h) {
+  bool bounded = true;
+  SDL_Rect all{0, 0, w, h};
+  unmatched_.clear();
+  auto add = [&](const std::pair<std::uint64_t, SDL_Rect>& item) {
+    unmatched_.push_back(item.first);
+    const SDL_Rect& r = item.second;
+    SDL_Rect shown;
+    if (r.w <= 0 || r.h <= 0)
       bounded = false;
-      return;
-    }
-    if (any) SDL_UnionRect(&area, &r, &area);
-    else area = r;
-    any = true;
+    else if (SDL_IntersectRect(&r, &all, &shown))
+      rects_.push_back(shown);
   };
   // Items only in one of the two paints: what appeared, went, moved or changed.
   auto a = drawn_.begin(), b = drawing_.begin();
   while (a != drawn_.end() || b != drawing_.end()) {
     if (b == drawing_.end() || (a != drawn_.end() && a->first < b->first)) {
-      add((a++)->second);
+      add(*a++);
     } else if (a == drawn_.end() || b->first < a->first) {
-      add((b++)->second);
+      add(*b++);
     } else {
       ++a;
       ++b;
     }
   }
-  if (!any) area = {0, 0, 0, 0};
-  return bounded;
+  if (!bounded) return false;
+  // The items both paints drew must stand in the same order: one drawn over
+  // another that it was under before changes pixels no area above bounds.
+  std::sort(unmatched_.begin(), unmatched_.end());
+  auto ordered = [&](const std::vector<std::uint64_t>& order) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (std::uint64_t sig : order)
+      if (!std::binary_search(unmatched_.begin(), unmatched_.end(), sig)) mix(hash, sig);
+    return hash;
+  };
+  if (ordered(drawnOrder_) != ordered(drawingOrder_)) return false;
+  gather(rects_);
+  long long changed = 0;
+  for (const SDL_Rect& r : rects_) changed += areaOf(r);
+  // Most of the window changed: one plain repaint is cheaper than clipped ones.
+  return changed * 2 <= areaOf(all);
 }
 
 void ClipDrawer::drawItems(const SDL_Rect* clip) {
@@ -193,20 +328,42 @@ void ClipDrawer::drawItems(const SDL_Rect* clip) {
     // Outside the area being drawn, a boxed look has nothing to draw.
     if (clip && items_[i].look->box && !SDL_IntersectRect(&items_[i].area, clip, &common)) continue;
     drawLook(items_[i]);
+    if (i < painted_.size()) painted_[i] = 1;
   }
 }
 
-// Everything that decides what an item puts where: the clip, its look on this
-// frame, the text shown, its transform and its place in the drawing order.
-std::uint64_t ClipDrawer::signatureOf(const Item& item, std::size_t order) {
+void ClipDrawer::keepUndrawn() {
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (!hidden_[i] && !painted_[i]) drawLook(items_[i], false);
+}
+
+// Everything that decides what an item puts where: what its look shows on this
+// frame (its box, colours, text and picture) and its transform. Not where the
+// look or the clip live, nor the item's place in the drawing order: two frames
+// that look alike are alike, and an item that goes changes no other.
+std::uint64_t ClipDrawer::signatureOf(const Item& item) {
+  const platform::Look& look = *item.look;
   std::uint64_t h = 1469598103934665603ull;
-  mix(h, reinterpret_cast<std::uintptr_t>(item.clip));
-  mix(h, reinterpret_cast<std::uintptr_t>(item.look));
-  std::string_view text = shownText(*item.clip, *item.look);
-  mix(h, reinterpret_cast<std::uintptr_t>(text.data()));
-  mix(h, text.size());
+  auto addText = [&h](std::string_view text) {
+    mix(h, std::hash<std::string_view>{}(text));
+    mix(h, text.size());
+  };
+  auto addColor = [&h](const std::optional<platform::Color>& c) {
+    mix(h, c ? (1ull << 32) | (std::uint64_t{c->r} << 24) | (std::uint64_t{c->g} << 16) |
+                   (std::uint64_t{c->b} << 8) | c->a
+             : 0);
+  };
+  mix(h, look.box.has_value());
+  if (look.box)
+    for (double d : {look.box->x, look.box->y, look.box->w, look.box->h}) mix(h, bitsOf(d));
+  addColor(look.fill);
+  addColor(look.line);
+  addColor(look.textColor);
+  mix(h, bitsOf(look.textSize));
+  addText(shownText(*item.clip, look));
+  addText(look.align);
+  addText(look.image);
   for (double d : {item.at.ox, item.at.oy, item.at.sx, item.at.sy, item.at.alpha}) mix(h, bitsOf(d));
-  mix(h, order);
   return h;
 }
 
@@ -230,7 +387,7 @@ void ClipDrawer::collect(const platform::Clip& clip, const Transform& parent) {
         item.opaque = ix1 > ix0 && iy1 > iy0;
       }
     }
-    item.signature = signatureOf(item, items_.size());
+    item.signature = signatureOf(item);
     items_.push_back(item);
   }
   for (const auto& child : clip.children()) collect(*child, at);
@@ -321,13 +478,13 @@ void ClipDrawer::setColor(platform::Color color, double alpha) {
   SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
-void ClipDrawer::drawLook(const Item& item) {
+void ClipDrawer::drawLook(const Item& item, bool copy) {
   const platform::Clip& clip = *item.clip;
   const platform::Look& look = *item.look;
   const Transform& at = item.at;
   if (look.box) {
     SDL_FRect box = at.map(*look.box);
-    if (look.fill) {
+    if (look.fill && copy) {
       setColor(*look.fill, at.alpha);
       if (item.cut)
         SDL_RenderFillRectsF(renderer_, &seen_[item.firstPiece], static_cast<int>(item.pieceCount));
@@ -335,26 +492,77 @@ void ClipDrawer::drawLook(const Item& item) {
         SDL_RenderFillRectF(renderer_, &box);
     }
     if (!look.image.empty()) {
-      // Made at the very pixels it covers, the picture is copied, not scaled.
-      // A picture zoomed far past the window is made only where the window shows it.
+      // Made at the very pixels it covers, the picture is copied, not scaled; a
+      // PNG is stretched where it is drawn. On the move, a stand-in is scaled.
       SDL_Rect pixels = snapped(box);
       int ow = 0, oh = 0;
       SDL_GetRendererOutputSize(renderer_, &ow, &oh);
       SDL_Rect shown{-pixels.x, -pixels.y, ow, oh};
       Picture picture = textures_.image(look.image, pixels.w, pixels.h, shown);
-      if (picture.texture) {
-        SDL_Rect to{pixels.x + picture.x, pixels.y + picture.y, picture.w, picture.h};
-        SDL_SetTextureAlphaMod(picture.texture, alphaByte(at.alpha * 255));
-        SDL_RenderCopy(renderer_, picture.texture, nullptr, &to);
+      SDL_Rect to{pixels.x + picture.x, pixels.y + picture.y, picture.w, picture.h};
+      SDL_Rect from{0, 0, picture.w, picture.h};
+      if (picture.source && copy) drawStretched(picture, pixels, at.alpha);
+      bool seen = !picture.standIn || standInPart(picture, pixels, ow, oh, from, to);
+      if (picture.texture && copy && seen) {
+        Uint8 alpha = alphaByte(at.alpha * 255);
+        SDL_SetTextureAlphaMod(picture.texture, alpha);
+        // A plain copy is many times quicker than a blend in software.
+        SDL_SetTextureBlendMode(picture.texture, picture.opaque && alpha == 255
+                                                     ? SDL_BLENDMODE_NONE
+                                                     : SDL_BLENDMODE_BLEND);
+        // On the move, sampled at the nearest pixel: many times quicker in software,
+        // and made again smoothly once it holds still.
+        SDL_SetTextureScaleMode(picture.texture,
+                                picture.standIn ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_RenderCopy(renderer_, picture.texture, &from, &to);
       }
     }
-    if (look.line) {
+    if (look.line && copy) {
       setColor(*look.line, at.alpha);
       drawOutline(box, at);
     }
   }
   std::string_view text = shownText(clip, look);
-  if (!text.empty()) drawText(text, look, at);
+  if (!text.empty()) drawText(text, look, at, copy);
+}
+
+void ClipDrawer::drawStretched(const Picture& picture, const SDL_Rect& pixels, double alpha) {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_Rect output{0, 0, ow, oh}, area, clip;
+  if (!SDL_IntersectRect(&pixels, &output, &area)) return;
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&area, &clip, &area)) return;
+  }
+  if (!stripe_ || stripeWidth_ < ow) {
+    if (stripe_) SDL_DestroyTexture(stripe_);
+    stripe_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                ow, kStripeRows);
+    stripeWidth_ = stripe_ ? ow : 0;
+    if (!stripe_) return;
+  }
+  Uint8 a = alphaByte(alpha * 255);
+  SDL_SetTextureAlphaMod(stripe_, a);
+  SDL_SetTextureBlendMode(stripe_,
+                          picture.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // A few rows at a time through one small texture: locking it again waits for
+  // the copy of the rows before.
+  for (int y = area.y; y < area.y + area.h; y += kStripeRows) {
+    SDL_Rect rows{area.x, y, area.w, std::min(kStripeRows, area.y + area.h - y)};
+    SDL_Rect into{0, 0, rows.w, rows.h};
+    void* bytes = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(stripe_, &into, &bytes, &pitch) != 0) return;
+    if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(bytes, rows.w, rows.h, 32, pitch,
+                                                              SDL_PIXELFORMAT_ARGB8888)) {
+      stretchPart(picture.source, pixels.w, pixels.h,
+                  {rows.x - pixels.x, rows.y - pixels.y, rows.w, rows.h}, out);
+      SDL_FreeSurface(out);
+    }
+    SDL_UnlockTexture(stripe_);
+    SDL_RenderCopy(renderer_, stripe_, &into, &rows);
+  }
 }
 
 void ClipDrawer::drawOutline(const SDL_FRect& box, const Transform& at) {
@@ -371,7 +579,7 @@ void ClipDrawer::drawOutline(const SDL_FRect& box, const Transform& at) {
 }
 
 void ClipDrawer::drawText(std::string_view text, const platform::Look& look,
-                          const Transform& at) {
+                          const Transform& at, bool copy) {
   const std::string* key = nullptr;
   PlacedText placed = placeText(textures_.fonts(), text, look, at, &setTexts_, &key);
   if (!key) return;
@@ -387,6 +595,7 @@ void ClipDrawer::drawText(std::string_view text, const platform::Look& look,
                                    look.align, w, h);
     if (!picture.texture) return;
   }
+  if (!copy) return;
   float x = placed.where.x, w = static_cast<float>(picture.w);
   if (look.box && look.align == "right") x = placed.where.x + placed.where.w - w;
   if (look.box && look.align != "left" && look.align != "right")

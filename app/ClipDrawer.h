@@ -50,6 +50,11 @@ class ClipDrawer {
  public:
   ClipDrawer(SDL_Renderer* renderer, const std::string& fontFile, const std::string& assetFolder)
       : renderer_(renderer), textures_(renderer, fontFile, assetFolder) {}
+  ~ClipDrawer() {
+    if (stripe_) SDL_DestroyTexture(stripe_);
+  }
+  ClipDrawer(const ClipDrawer&) = delete;
+  ClipDrawer& operator=(const ClipDrawer&) = delete;
 
   // Draws the tree; what lies wholly under opaque boxes drawn later is skipped.
   void draw(const platform::Clip& clip, const Transform& parent);
@@ -57,16 +62,25 @@ class ClipDrawer {
   // unless opaque boxes of the tree cover it all.
   void drawOver(const platform::Clip& clip, const Transform& parent, platform::Color background,
                 int w, int h);
-  // Draws only where the tree looks different from the last call (its own pixels
-  // kept), or everything when asked to or when no comparison is possible; returns
-  // the area drawn, empty when nothing changed.
-  SDL_Rect drawChanges(const platform::Clip& clip, const Transform& parent,
-                       platform::Color background, int w, int h, bool everything);
+  // How much of the output a paint draws again.
+  enum class Redraw {
+    kEverything,      // all of it, whatever changed
+    kWholeIfChanged,  // all of it, when anything looks different from the last paint
+    kChangedParts,    // only the parts that look different, its own pixels kept
+  };
+  // Draws the tree over an output of `w` x `h` pixels as `redraw` says; returns the
+  // rectangles drawn (a few, or the whole output), none when nothing changed.
+  const std::vector<SDL_Rect>& drawChanges(const platform::Clip& clip, const Transform& parent,
+                                           platform::Color background, int w, int h,
+                                           Redraw redraw);
   // Ends one paint of the textures' life count.
-  void endPaint() { textures_.endPaint(); }
+  void endPaint();
   void resetTextures() {
     textures_.clear();
     setTexts_.clear();
+    if (stripe_) SDL_DestroyTexture(stripe_);
+    stripe_ = nullptr;
+    stripeWidth_ = 0;
   }
   TextureCache& textures() { return textures_; }
 
@@ -79,13 +93,15 @@ class ClipDrawer {
     SDL_Rect area;   // the box, rounded outwards; empty for a text without a box
     SDL_Rect solid;  // for an opaque fill, the pixels it surely covers (rounded inwards)
     bool opaque;
-    std::uint64_t signature = 0;  // what it shows and where, and its place in the order
+    std::uint64_t signature = 0;  // what it shows and where
     // The parts of the fill still seen, when boxes drawn after it cover some of it.
     std::uint32_t firstPiece = 0, pieceCount = 0;
     bool cut = false;
   };
   void collect(const platform::Clip& clip, const Transform& parent);
-  static std::uint64_t signatureOf(const Item& item, std::size_t order);
+  static std::uint64_t signatureOf(const Item& item);
+  // The signatures of all items in drawing order, as one.
+  std::uint64_t orderedSignature() const;
   // Marks the items wholly under the opaque boxes drawn after them.
   void cull();
   // True when the boxes drawn after item `i` hide it all; else leaves what is seen in pieces_.
@@ -93,12 +109,20 @@ class ClipDrawer {
   bool coversOutput(int w, int h) const;
   void clearTo(platform::Color background, int w, int h);
   void drawItems(const SDL_Rect* clip);
-  // The area where this paint's items and the last paint's differ; false when a
-  // changed text has no box to bound it.
-  bool changedArea(SDL_Rect& area);
-  void drawLook(const Item& item);
+  // Notes this paint's items for the next one to compare with.
+  void recordItems();
+  // What differs between this paint's items and the last paint's, as a few
+  // rectangles in rects_; false when only a whole repaint will do (a changed text
+  // without a box to bound it, items drawn in another order).
+  bool changedAreas(int w, int h);
+  // Makes sure the textures of the items this paint did not draw are kept: they
+  // are still on screen.
+  void keepUndrawn();
+  void drawLook(const Item& item, bool copy = true);
+  // A decoded picture stretched to the box `pixels`, where the output and the clip show it.
+  void drawStretched(const Picture& picture, const SDL_Rect& pixels, double alpha);
   void drawOutline(const SDL_FRect& box, const Transform& at);
-  void drawText(std::string_view text, const platform::Look& look, const Transform& at);
+  void drawText(std::string_view text, const platform::Look& look, const Transform& at, bool copy);
   void setColor(platform::Color color, double alpha);
 
   SDL_Renderer* renderer_;
@@ -110,9 +134,19 @@ class ClipDrawer {
   std::vector<SDL_Rect> pieces_, cut_;
   std::vector<SDL_FRect> seen_;  // the pieces of the fills that are cut
   SetTexts<SetText> setTexts_;
-  // The last drawn items, (signature, area), sorted by signature.
+  // The last drawn items, (signature, area), sorted by signature, and their
+  // signatures in drawing order.
   std::vector<std::pair<std::uint64_t, SDL_Rect>> drawn_, drawing_;
+  std::vector<std::uint64_t> drawnOrder_, drawingOrder_, unmatched_;
+  std::uint64_t drawnSignature_ = 0;
   bool drawnValid_ = false;
+  bool standInsDrawn_ = false;
+  // Where decoded pictures are stretched into, a few rows at a time.
+  SDL_Texture* stripe_ = nullptr;
+  int stripeWidth_ = 0;
+  // Which items the paint under way has drawn, and the rectangles it draws.
+  std::vector<char> painted_;
+  std::vector<SDL_Rect> rects_;
 };
 
 }  // namespace app

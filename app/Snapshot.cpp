@@ -31,10 +31,12 @@ void Snapshot::drawStage(const platform::Clip& root, const platform::StageInfo& 
   drawer_->endPaint();
 }
 
-SDL_Rect Snapshot::drawStageChanges(const platform::Clip& root, const platform::StageInfo& stage) {
-  SDL_Rect drawn = drawer_->drawChanges(root, stageToOutput(stage, surface_->w, surface_->h),
-                                        stage.background, surface_->w, surface_->h, false);
-  drawer_->endPaint();
+std::vector<SDL_Rect> Snapshot::drawStageChanges(const platform::Clip& root,
+                                                 const platform::StageInfo& stage) {
+  std::vector<SDL_Rect> drawn =
+      drawer_->drawChanges(root, stageToOutput(stage, surface_->w, surface_->h), stage.background,
+                           surface_->w, surface_->h, ClipDrawer::Redraw::kChangedParts);
+  if (!drawn.empty()) drawer_->endPaint();
   return drawn;
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ClipDrawer.h"
 
@@ -25,8 +26,8 @@ class Snapshot {
   // A display tree at the stage's size scaled to the whole surface.
   void drawStage(const platform::Clip& root, const platform::StageInfo& stage);
   // The same, drawing only where the tree changed since the last call, as the
-  // window does; the area drawn.
-  SDL_Rect drawStageChanges(const platform::Clip& root, const platform::StageInfo& stage);
+  // window does; the rectangles drawn, none when nothing changed.
+  std::vector<SDL_Rect> drawStageChanges(const platform::Clip& root, const platform::StageInfo& stage);
   // The first pixel where two snapshots of one size differ; (-1, -1) when none does.
   SDL_Point firstDifference(const Snapshot& other) const;
   bool savePng(const std::string& file) const;

@@ -4,7 +4,7 @@
 // left), each clip scaled by window size over stage size, so texts and pictures
 // are made at the size they are seen at. Paints only when something visible, or
 // the window's size, has changed; drawing in software, it draws and shows only
-// the part of the window that changed (a countdown's digits, a pulsing marker).
+// the parts of the window that changed (a countdown's digits, a pulsing marker).
 
 #include <SDL.h>
 
@@ -37,8 +37,7 @@ class StagePainter {
   long partialPaints() const { return partial_; }
 
  private:
-  std::uint64_t signature() const;
-  void paint(bool everything);
+  void paint(ClipDrawer::Redraw redraw);
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
@@ -49,7 +48,6 @@ class StagePainter {
   ClipDrawer drawer_;
   bool dirty_ = true;
   long paints_ = 0, partial_ = 0;
-  std::uint64_t lastSignature_ = 0;
 };
 
 // Stage units to the pixels of an output of `w` x `h`.

@@ -1,15 +1,11 @@
 #include "app/TextureCache.h"
 
-#include "app/CheckedAsset.h"
-
-#include <SDL_image.h>
-
 #include <algorithm>
-#include <cmath>
+#include <charconv>
 #include <filesystem>
 #include <functional>
-#include <iostream>
-#include <vector>
+
+#include "app/PictureMaking.h"
 
 namespace app {
 
@@ -17,97 +13,22 @@ namespace {
 
 // A texture unused by this many paints in a row is freed.
 constexpr unsigned long kKeepPaints = 60;
-// A decoded PNG is kept only while its size keeps changing (a zoom), as it is
-// quick to decode again.
-constexpr unsigned long kKeepDecodedPaints = 2;
-// The textures kept of each kind, all together, at most (beyond what the last paint
-// drew): texts, and pictures (a full-window picture at 1920x1080 is 8 MB). What
-// is kept counts in the game's memory at its busiest moments.
-constexpr std::size_t kMostBytes[] = {2u << 20, 4u << 20};
-// A picture is never rasterized larger than this on either side.
-constexpr int kLargestPicture = 4096;
+// What no screen shows any longer is kept, of each kind, up to this many bytes
+// for each byte of the window: texts, and pictures. What the last paint showed
+// is kept whatever its size, for as long as it is shown.
+constexpr double kOffScreenShare[] = {0.25, 0.25};
 
-int wrappedAlign(const std::string& align) {
-  if (align == "left") return TTF_WRAPPED_ALIGN_LEFT;
-  if (align == "right") return TTF_WRAPPED_ALIGN_RIGHT;
-  return TTF_WRAPPED_ALIGN_CENTER;
-}
-
-bool endsWith(const std::string& s, const char* tail) {
-  std::string t(tail);
-  return s.size() >= t.size() &&
-         std::equal(t.rbegin(), t.rend(), s.rbegin(),
-                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
-
-SDL_Surface* svgAtSize(const std::string& path, int w, int h) {
-  return rasterizeCheckedSvg(path, w, h);
-}
-
-// `surface` stretched to exactly `w` x `h`, as a new surface (null when it cannot be).
-// A texture drawn at its own size is copied by the renderer, never scaled: in
-// software a scaled copy that a clip rectangle cuts is sampled and blended
-// otherwise than the same copy uncut, so drawing only a part of the window would
-// not leave the pixels a whole paint does.
-SDL_Surface* stretched(SDL_Surface* surface, int w, int h) {
-  if (surface->w == w && surface->h == h) return SDL_DuplicateSurface(surface);
-  SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
-  if (sized && SDL_SoftStretchLinear(surface, nullptr, sized, nullptr) == 0) return sized;
-  if (sized) SDL_FreeSurface(sized);
-  return nullptr;
-}
-
-// The same, in place of `surface`; `surface` itself when it cannot be.
-SDL_Surface* toSize(SDL_Surface* surface, int w, int h) {
-  if (!surface || (surface->w == w && surface->h == h) || w < 1 || h < 1) return surface;
-  SDL_Surface* sized = stretched(surface, w, h);
-  if (!sized) return surface;
-  SDL_FreeSurface(surface);
-  return sized;
-}
-
-// Where each pixel of a line of `to` pixels samples a line of `from` pixels, in
-// 1/256ths: the two neighbours and the share of the second.
-struct Sample {
-  int first, second, share;
-};
-Sample sampleAt(int at, int from, int to) {
-  long long pos = ((2LL * at + 1) * from * 256) / (2LL * to) - 128;
-  pos = std::clamp<long long>(pos, 0, (from - 1) * 256LL);
-  int first = static_cast<int>(pos >> 8);
-  return {first, std::min(first + 1, from - 1), static_cast<int>(pos & 255)};
-}
-
-Uint32 blend(Uint32 a, Uint32 b, int share) {
-  Uint32 out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    int ca = (a >> shift) & 255, cb = (b >> shift) & 255;
-    out |= static_cast<Uint32>((ca * (256 - share) + cb * share + 128) >> 8) << shift;
+// True when no pixel of a four-byte surface lets anything under it show through.
+bool allOpaque(SDL_Surface* surface) {
+  if (surface->format->BytesPerPixel != 4) return false;
+  Uint32 mask = surface->format->Amask;
+  if (mask == 0) return true;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] & mask) != mask) return false;
   }
-  return out;
-}
-
-// Into `out`, the part `part` of `source` stretched (bilinear) to a box of `w` x `h` pixels.
-// Each pixel depends on the box alone, never on the part asked for, so that the
-// parts of a picture partly outside the window agree with one another.
-bool stretchPart(SDL_Surface* source, int w, int h, SDL_Rect part, SDL_Surface* out) {
-  std::vector<Sample> across(static_cast<std::size_t>(part.w));
-  for (int x = 0; x < part.w; ++x) across[static_cast<std::size_t>(x)] = sampleAt(part.x + x, source->w, w);
-  SDL_LockSurface(source);
-  const auto* pixels = static_cast<const Uint8*>(source->pixels);
-  const auto pitch = static_cast<std::size_t>(source->pitch);  // rows past 2 GB stay in reach
-  for (int y = 0; y < part.h; ++y) {
-    Sample down = sampleAt(part.y + y, source->h, h);
-    const auto* top = reinterpret_cast<const Uint32*>(pixels + down.first * pitch);
-    const auto* bottom = reinterpret_cast<const Uint32*>(pixels + down.second * pitch);
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
-    for (int x = 0; x < part.w; ++x) {
-      const Sample& s = across[static_cast<std::size_t>(x)];
-      row[x] = blend(blend(top[s.first], top[s.second], s.share),
-                     blend(bottom[s.first], bottom[s.second], s.share), down.share);
-    }
-  }
-  SDL_UnlockSurface(source);
   return true;
 }
 
@@ -141,12 +62,14 @@ Picture TextureCache::remember(const std::string& key, SDL_Surface* surface, Kin
     picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     picture.w = surface->w;
     picture.h = surface->h;
+    picture.opaque = kind == kImage && allOpaque(surface);
     SDL_FreeSurface(surface);
     if (picture.texture) {
       SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
     }
   }
+  ++made_;
   // A failure is remembered too, so that it is not tried again on every paint.
   std::size_t bytes = bytesOf(picture.w, picture.h);
   auto& entry = entries_[key];
@@ -162,10 +85,11 @@ Picture TextureCache::rememberMade(const std::string& key, Uint32 format, int w,
   SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
   void* pixels = nullptr;
   int pitch = 0;
-  bool made = false;
+  bool made = false, opaque = false;
   if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
     if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format)) {
       made = make(out);
+      opaque = made && allOpaque(out);
       SDL_FreeSurface(out);
     }
     SDL_UnlockTexture(texture);
@@ -174,9 +98,11 @@ Picture TextureCache::rememberMade(const std::string& key, Uint32 format, int w,
   Picture picture;
   if (made) {
     picture = {texture, w, h};
+    picture.opaque = opaque;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   }
+  ++made_;
   auto& entry = entries_[key];
   release(entry);
   entry = {picture, paint_, made ? bytesOf(w, h) : 0, kImage};
@@ -216,44 +142,11 @@ Picture TextureCache::shrunkText(const std::string& key, const TextBlock& block,
 
 SDL_Surface* TextureCache::setSurface(const TextBlock& block, int pixelSize, platform::Color color,
                                       const std::string& align) {
-  TTF_Font* f = fonts_.font(pixelSize);
-  if (!f) return nullptr;
-  TTF_SetFontWrappedAlign(f, wrappedAlign(align));
-  SDL_Color c{color.r, color.g, color.b, 255};
-  // Wrapped only at the line breaks: the lines are already set.
-  std::string lines = joinedLines(block);
-  return TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), c, 0);
+  return setTextSurface(fonts_.font(pixelSize), block, color, align);
 }
 
 SDL_Surface* TextureCache::loadPicture(const std::string& file, int w, int h) {
-  std::string path = assetFolder_ + "/" + file;
-  SDL_Surface* surface = nullptr;
-  if (endsWith(file, ".svg")) {
-    surface = svgAtSize(path, w, h);
-    // The rasterizer keeps the drawing's proportions and fits it inside the size
-    // asked for; a box of other proportions (the stage stretched to the window)
-    // gets one covering it, so that neither axis is drawn with fewer pixels than
-    // shown, then brought to the box's size.
-    if (surface && (surface->w < w || surface->h < h)) {
-      // Asked again with the other side left roomy, the short side comes out exact.
-      double aspect = static_cast<double>(surface->w) / std::max(1, surface->h);
-      int cw = w, ch = h;
-      if (surface->h < h)
-        cw = static_cast<int>(std::ceil(h * aspect * 1.25)) + 2;
-      else
-        ch = static_cast<int>(std::ceil(w / aspect * 1.25)) + 2;
-      cw = std::min(cw, kLargestPicture);
-      ch = std::min(ch, kLargestPicture);
-      if (SDL_Surface* covering = svgAtSize(path, cw, ch)) {
-        SDL_FreeSurface(surface);
-        surface = covering;
-      }
-    }
-  } else {
-    surface = loadCheckedPng(path);
-  }
-  if (!surface) sayImageNotReadable(path, IMG_GetError());
-  return surface;
+  return app::loadPicture(assetFolder_ + "/" + file, w, h);
 }
 
 Picture TextureCache::image(const std::string& file, int w, int h, SDL_Rect shown) {
@@ -262,11 +155,28 @@ Picture TextureCache::image(const std::string& file, int w, int h, SDL_Rect show
   bool svg = endsWith(file, ".svg");
   SDL_Rect whole{0, 0, w, h}, part = whole;
   if (!svg && (shown.w <= 0 || !SDL_IntersectRect(&shown, &whole, &part))) part = whole;
-  std::string key = "i" + std::to_string(w) + 'x' + std::to_string(h) + '+' +
-                    std::to_string(part.x) + ',' + std::to_string(part.y) + ',' +
-                    std::to_string(part.w) + 'x' + std::to_string(part.h) + ':' + file;
-  if (entries_.contains(key)) return lookUp(key);
+  // Asked for every picture on screen at every paint: the name is set in a buffer
+  // kept for its capacity, without a new string.
+  std::string& key = imageKey_;
+  key.assign(1, 'i');
+  for (int n : {w, h, part.x, part.y, part.w, part.h}) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    key.append(digits, end).push_back(',');
+  }
+  key.append(file);
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUsed = paint_;
+    return it->second.picture;
+  }
   if (!isAssetName(file)) return remember(key, nullptr, kImage);
+  asked_.insert(key);
+  if (!askedBefore_.contains(key)) {
+    if (Picture stand = standIn(file, svg); stand.texture) {
+      standIns_ = true;
+      return stand;
+    }
+  }
   if (svg) {
     SDL_Surface* drawn = loadPicture(file, w, h);
     if (!drawn || (drawn->w == w && drawn->h == h)) return remember(key, drawn, kImage);
@@ -276,19 +186,50 @@ Picture TextureCache::image(const std::string& file, int w, int h, SDL_Rect show
     SDL_FreeSurface(drawn);
     return picture;
   }
-  // A PNG is decoded once and stretched for each size it is drawn at, only as
-  // much of it as the window shows: a zoom needs a new size at every frame, and
-  // the sizes it passed through are not kept.
-  dropOtherSizes(file);
+  // A PNG is decoded once and drawn straight from its pixels, stretched at each
+  // paint only where that paint draws it: no picture of the window's size is
+  // kept for it, at any scale.
   SDL_Surface* source = decoded(file);
   if (!source) return remember(key, nullptr, kImage);
-  Picture picture = rememberMade(key, source->format->format, part.w, part.h, [&](SDL_Surface* out) {
-    return stretchPart(source, w, h, part, out);
-  });
-  picture.x = part.x;
-  picture.y = part.y;
-  entries_[key].picture = picture;
+  Picture picture;
+  picture.source = source;
+  picture.w = w;
+  picture.h = h;
+  picture.opaque = entries_["d:" + file].picture.opaque;
   return picture;
+}
+
+Picture TextureCache::standIn(const std::string& file, bool svg) {
+  Picture found;
+  if (svg) {
+    // The largest size of the file the last paint drew.
+    std::string tail = ',' + file;
+    Entry* best = nullptr;
+    for (auto& [key, entry] : entries_)
+      if (entry.shownBefore && entry.picture.texture && key.starts_with('i') &&
+          key.ends_with(tail) &&
+          (!best || entry.picture.w * entry.picture.h > best->picture.w * best->picture.h))
+        best = &entry;
+    if (best) {
+      best->lastUsed = paint_;
+      found = best->picture;
+    }
+  } else if (auto source = entries_.find("d:" + file);
+             source != entries_.end() && source->second.shownBefore) {
+    // A PNG only while it is decoded, that is while its size keeps changing:
+    // the whole of it as a texture, kept decoded for the size the move ends at.
+    source->second.lastUsed = paint_;
+    std::string key = "s:" + file;
+    if (auto it = entries_.find(key); it != entries_.end()) {
+      it->second.lastUsed = paint_;
+      found = it->second.picture;
+    } else if (source->second.surface) {
+      found = remember(key, SDL_DuplicateSurface(source->second.surface), kImage);
+    }
+  }
+  found.standIn = found.texture != nullptr;
+  found.x = found.y = 0;
+  return found;
 }
 
 SDL_Surface* TextureCache::decoded(const std::string& file) {
@@ -297,27 +238,12 @@ SDL_Surface* TextureCache::decoded(const std::string& file) {
     it->second.lastUsed = paint_;
     return it->second.surface;
   }
-  SDL_Surface* surface = loadPicture(file, 0, 0);
-  // Stretched only from four bytes a pixel.
-  if (surface && surface->format->BytesPerPixel != 4) {
-    SDL_Surface* wide = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    surface = wide;
-  }
+  SDL_Surface* surface = isAssetName(file) ? decodedPicture(assetFolder_ + "/" + file) : nullptr;
   auto& entry = entries_[key];
   entry = {Picture{}, paint_, surface ? bytesOf(surface->w, surface->h) : 0, kImage, surface};
+  entry.picture.opaque = surface && allOpaque(surface);
   bytes_[kImage] += entry.bytes;
   return surface;
-}
-
-void TextureCache::dropOtherSizes(const std::string& file) {
-  std::string tail = ':' + file;
-  std::erase_if(entries_, [&](auto& item) {
-    const std::string& key = item.first;
-    bool other = key.starts_with('i') && key.ends_with(tail) && item.second.lastUsed < paint_;
-    if (other) release(item.second);
-    return other;
-  });
 }
 
 void TextureCache::release(const Entry& entry) {
@@ -326,36 +252,52 @@ void TextureCache::release(const Entry& entry) {
   bytes_[entry.kind] -= entry.bytes;
 }
 
-void TextureCache::endPaint() {
-  ++paint_;
+void TextureCache::endPaint(int w, int h) {
+  unsigned long shown = paint_++;
+  askedBefore_.swap(asked_);
+  asked_.clear();
+  standIns_ = false;
+  for (auto& [key, entry] : entries_) entry.shownBefore = entry.lastUsed == shown;
   std::erase_if(entries_, [&](auto& item) {
-    bool stale = paint_ - item.second.lastUsed >
-                 (item.second.surface ? kKeepDecodedPaints : kKeepPaints);
+    bool stale = paint_ - item.second.lastUsed > kKeepPaints;
     if (stale) release(item.second);
     return stale;
   });
-  for (Kind kind : {kText, kImage})
-    while (bytes_[kind] > kMostBytes[kind] && dropLeastRecent(kind)) {
+  std::size_t offScreen[2] = {0, 0};
+  for (const auto& [key, entry] : entries_)
+    if (entry.lastUsed != shown) offScreen[entry.kind] += entry.bytes;
+  double windowBytes = static_cast<double>(bytesOf(std::max(w, 1), std::max(h, 1)));
+  for (Kind kind : {kText, kImage}) {
+    auto most = static_cast<std::size_t>(windowBytes * kOffScreenShare[kind]);
+    while (offScreen[kind] > most) {
+      std::size_t freed = dropLeastRecent(kind, shown);
+      if (freed == 0) break;
+      offScreen[kind] -= std::min(freed, offScreen[kind]);
     }
+  }
   fonts_.endPaint();
 }
 
-bool TextureCache::dropLeastRecent(Kind kind) {
+std::size_t TextureCache::dropLeastRecent(Kind kind, unsigned long shown) {
   auto oldest = entries_.end();
   for (auto it = entries_.begin(); it != entries_.end(); ++it)
-    if (it->second.kind == kind && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
+    if (it->second.kind == kind && it->second.lastUsed != shown &&
+        (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
       oldest = it;
-  // What the paint just made shows stays, however much it is: it is drawn again next time.
-  if (oldest == entries_.end() || oldest->second.lastUsed + 1 >= paint_) return false;
+  if (oldest == entries_.end()) return 0;
+  // An empty entry (a picture that could not be made) frees nothing but is gone too.
+  std::size_t freed = std::max<std::size_t>(oldest->second.bytes, 1);
   release(oldest->second);
   entries_.erase(oldest);
-  return true;
+  return freed;
 }
 
 void TextureCache::clear() {
   for (auto& [key, entry] : entries_) release(entry);
   entries_.clear();
   bytes_[kText] = bytes_[kImage] = 0;
+  asked_.clear();
+  askedBefore_.clear();
 }
 
 }  // namespace app

@@ -1,17 +1,19 @@
 #pragma once
-// The textures the stage is drawn with that cost something to make: set texts
-// (at the pixel size they are shown at) and pictures (SVG rasterized, PNG
-// stretched, to the size they are drawn at). Each is made on first use, never
-// ahead. A clip whose scale is animated needs new ones at every frame, so entries
-// not used by the last few paints are dropped and all of them together stay under
-// a fixed number of bytes: a zoom, a long session or a window resized again and
-// again does not grow memory.
+// Keeps the textures the stage is drawn with that cost something to make: set
+// texts (at the pixel size they are shown at) and pictures (SVG rasterized to the
+// size they are drawn at, PNG as decoded; app/PictureMaking makes them). Each
+// is made on first use, never ahead, and kept for as long as a paint shows it,
+// whether or not that paint drew it again. What no paint shows any longer is
+// dropped after a while, the least recent first past a share of the window's own
+// size: a zoom, a long session or a window resized again and again does not grow
+// memory, and a screen that plays on never makes its pictures again.
 
 #include <SDL.h>
 
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/TextLayout.h"
 #include "platform/Scene.h"
@@ -23,6 +25,13 @@ struct Picture {
   int w = 0, h = 0;
   // Where it stands in its box, when it is only a part of a picture.
   int x = 0, y = 0;
+  // No pixel lets what is under it show through: drawn at full alpha, it is copied, not blended.
+  bool opaque = false;
+  // A PNG as decoded, to be stretched to `w` x `h` where it is drawn; no texture then.
+  SDL_Surface* source = nullptr;
+  // Made at another size, to be drawn scaled to the whole box: a picture whose
+  // size changes from paint to paint (a zoom) is made again only once it holds still.
+  bool standIn = false;
 };
 
 class TextureCache {
@@ -44,17 +53,24 @@ class TextureCache {
   static std::string textKey(const TextBlock& block, int pixelSize, platform::Color color,
                              const std::string& align);
   // A picture file under the asset folder for a box of `w` x `h` pixels, exactly
-  // that size; an empty picture when it cannot be read. Of a PNG, only the part
-  // `shown` of the box (in its own pixels) is made, when one is given.
+  // that size; an empty picture when it cannot be read. A PNG comes as decoded,
+  // for the drawer to stretch where it draws it.
+  // A size asked for first while the last paint drew the file at another size gets
+  // that picture as a stand-in; the same size asked for by the next paint again is made.
   Picture image(const std::string& file, int w, int h, SDL_Rect shown = {0, 0, 0, 0});
+  // True when the paint under way drew a stand-in: the next one must draw all again.
+  bool drewStandIns() const { return standIns_; }
 
   FontShelf& fonts() { return fonts_; }
 
-  // Marks the end of one paint: entries unused for a while are freed.
-  void endPaint();
+  // Marks the end of one paint over an output of `w` x `h` pixels: what it did
+  // not show and was unused for a while, or past the room kept, is freed.
+  void endPaint(int w, int h);
   // Drops every texture (their contents are lost when the render targets are reset).
   void clear();
   std::size_t size() const { return entries_.size(); }
+  // How many texts and pictures it has made so far.
+  std::size_t made() const { return made_; }
   // What the kept textures hold, in bytes.
   std::size_t bytes() const { return bytes_[kText] + bytes_[kImage]; }
 
@@ -66,11 +82,14 @@ class TextureCache {
     unsigned long lastUsed = 0;
     std::size_t bytes = 0;
     Kind kind = kText;
-    // A PNG as decoded, kept for its next size; no texture then.
+    // A PNG as decoded; no texture then.
     SDL_Surface* surface = nullptr;
+    // Drawn by the last paint.
+    bool shownBefore = false;
   };
-  // False when only what the last paint used is left of that kind.
-  bool dropLeastRecent(Kind kind);
+  // Frees the least recent entry of that kind that the paint `shown` did not use;
+  // the bytes freed, 0 when there is none.
+  std::size_t dropLeastRecent(Kind kind, unsigned long shown);
   Picture remember(const std::string& key, SDL_Surface* surface, Kind kind);
   Picture lookUp(const std::string& key);
   // A picture of `w` x `h` pixels drawn by `make` into the texture itself.
@@ -80,8 +99,9 @@ class TextureCache {
                           const std::string& align);
   SDL_Surface* loadPicture(const std::string& file, int w, int h);
   SDL_Surface* decoded(const std::string& file);
-  // Frees the sizes of a picture file that the paint under way has not drawn.
-  void dropOtherSizes(const std::string& file);
+  // Another size of `file` that the last paint drew, to draw scaled in its place;
+  // an empty picture when there is none.
+  Picture standIn(const std::string& file, bool svg);
   // Frees what `entry` holds; the entry itself is erased or overwritten next.
   void release(const Entry& entry);
 
@@ -89,6 +109,11 @@ class TextureCache {
   std::string assetFolder_;
   FontShelf fonts_;
   std::unordered_map<std::string, Entry> entries_;
+  std::string imageKey_;
+  // The pictures asked for and not yet made, by this paint and by the last.
+  std::unordered_set<std::string> asked_, askedBefore_;
+  bool standIns_ = false;
+  std::size_t made_ = 0;
   std::size_t bytes_[2] = {0, 0};
   unsigned long paint_ = 0;
 };

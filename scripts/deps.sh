@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
           nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
           # the end-to-end test: a virtual display, real pointer events, screenshots
-          xvfb xauth xdotool x11-apps x11-utils imagemagick jq)
+          xvfb xauth xdotool x11-apps x11-utils imagemagick jq inotify-tools)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,10 +2,12 @@
 # End to end: the real binary in a virtual X display with a fresh data folder.
 # Waits for the file-selection menu, presses the first player button with a real
 # pointer event, and checks the trace on standard error, the new player store on
-# disk and screenshots of the menu and of the dossier. Then, back at 1280x720, it
-# plays a whole session through every screen by pointer presses alone and holds
-# the window to its budgets: launch to the window on screen, peak resident
-# memory, and the share of a core the menu idle and mission play take.
+# disk and screenshots of the menu and of the dossier. Then, at 1280x720 and
+# again in a second game at 1920x1080, it plays a whole session through every
+# screen by pointer presses alone and holds the window to its budgets: launch to
+# the window on screen, peak resident memory, the share of a core the idle menu,
+# mission play, the map and the win screen at rest and the map's zoom take, and
+# no picture file read again while a screen plays on.
 #
 #   menu_e2e.sh BINARY [SCREENSHOT_FOLDER]
 set -euo pipefail
@@ -22,12 +24,13 @@ win_w=1040
 win_h=620
 
 source "$here/window_common.sh"
-need_tools Xvfb xdotool xwd xwininfo convert jq
+need_tools Xvfb xdotool xwd xwininfo convert jq inotifywait stdbuf
 [ -n "$shots" ] || shots="$work/shots"
 mkdir -p "$shots"
 
 # ---- the display ----
-start_xvfb
+# Room for a window of 1920x1080.
+start_xvfb 2000x1200
 
 # ---- the game ----
 export XDG_DATA_HOME="$work/data"
@@ -200,11 +203,21 @@ wait_for 10 activated || fail "no \"Activation\" when the window got focus back"
 [ "$(grep -cx "Deactivation" "$work/stderr")" -eq 1 ] || fail "more than one \"Deactivation\""
 
 
-# ---- a whole session at 1280x720, through every screen ----
-xdotool windowsize "$wid" "$stage_w" "$stage_h"
-wait_for 10 window_has_size "$stage_w" "$stage_h" || fail "the window was not resized back to ${stage_w}x${stage_h}"
-win_w=$stage_w
-win_h=$stage_h
+# ---- a whole session through every screen, at 1280x720 and again at 1920x1080 ----
+# Each size is played through by a game of its own, from its first press on the
+# menu, so that its peak memory is its own. Meanwhile every picture file the game
+# opens is noted: a screen that plays on must draw from what it made in its first second.
+art="$here/../../assets/art"
+stdbuf -oL inotifywait -m -e open --format '%f' "$art" >"$work/opened" 2>"$work/watch.log" &
+watch_pid=$!
+trap 'kill "$watch_pid" 2>/dev/null; cleanup' EXIT
+wait_for 10 grep -q "Watches established" "$work/watch.log" || fail "cannot watch $art: $(cat "$work/watch.log")"
+# A mark in the list of opened files; the pictures opened since a mark, with their counts.
+opened_mark() { wc -l <"$work/opened"; }
+opened_since() {
+  tail -n +"$(($1 + 1))" "$work/opened" | { grep -E '\.(svg|png)$' || true; } | sort | uniq -c |
+    awk '{ printf "%s%s x%d", s, $2, $1; s = ", " }'
+}
 
 # A press at a stage point, as a pointer gives it.
 press_at() {
@@ -220,6 +233,8 @@ shows() {
   local spot x y r g b got gr gg gb
   for spot in "$@"; do
     IFS=, read -r x y r g b <<<"$spot"
+    x=$((x * win_w / stage_w))
+    y=$((y * win_h / stage_h))
     got="$(convert "$session_shot" -format \
       "%[fx:int(255*p{$x,$y}.r+0.5)],%[fx:int(255*p{$x,$y}.g+0.5)],%[fx:int(255*p{$x,$y}.b+0.5)]" info:)"
     IFS=, read -r gr gg gb <<<"$got"
@@ -234,21 +249,28 @@ go() {
   shift 3
   local deadline=$((SECONDS + 40))
   until shows "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && { cp "$session_shot" "$shots/failed-$name.png" 2>/dev/null; fail "no $name after pressing at $x,$y"; }
+    [ "$SECONDS" -ge "$deadline" ] && { cp "$session_shot" "$shots/failed-$name-$size.png" 2>/dev/null; fail "no $name after pressing at $x,$y at $size"; }
     press_at "$x" "$y"
     wait_for 3 shows "$@" && break
   done
-  cp "$session_shot" "$shots/$name.png"
+  cp "$session_shot" "$shots/$name-$size.png"
 }
-# The process's time on the processor, in clock ticks (utime + stime).
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
+# The game's time on the processor (utime + stime of all its threads, in clock
+# ticks) and the wall clock (ns): a share of a core between two readings counts
+# what the game did, however busy the machine is.
+reading() { echo "$(awk '{ print $14 + $15 }' "/proc/$app_pid/stat") $(date +%s%N)"; }
+percent_since() {
+  local t0 n0 t1 n1
+  read -r t0 n0 <<<"$1"
+  read -r t1 n1 < <(reading)
+  awk -v t="$((t1 - t0))" -v ns="$((n1 - n0))" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f\n", 100 * t / hz / (ns / 1e9) }'
+}
 # Percent of one core over `seconds` of what the game does meanwhile.
 cpu_percent() {
-  local before after
-  before="$(cpu_ticks)"
+  local start
+  start="$(reading)"
   sleep "$1"
-  after="$(cpu_ticks)"
-  awk -v t="$((after - before))" -v s="$1" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f\n", 100 * t / hz / s }'
+  percent_since "$start"
 }
 over_budget() { awk -v v="$1" -v max="$2" 'BEGIN { exit !(v > max) }'; }
 
@@ -264,18 +286,6 @@ run_spot="1150,640,48,56,72"
 plus_spot="5,100,179,148,76"
 multiply_spot="40,118,60,80,120"
 
-wait_for 20 shows "$dossier_spot" || fail "the dossier is not shown at ${stage_w}x${stage_h}"
-# The records view and back to the gear view, then the watch sheet.
-press_at 125 132
-sleep 1.5
-press_at 125 175
-sleep 1.5
-press_at 552 175
-sleep 1
-go "operation-choice" 1166 175 "$opchoice_spot"
-go "mission-map" 445 194 "$map_spot"
-go "mission-play" 1110 655 "$play_spot"
-
 # Mission 1 of addition: every answer is 0 to 10, so trying them all in turn opens every lock.
 watch_key() {
   case "$1" in
@@ -285,55 +295,158 @@ watch_key() {
   esac
 }
 won() { grep -qx "MISSION SUCCESSFUL" "$work/stderr"; }
-play_cpu=""
-deadline=$((SECONDS + 50))
-until won; do
-  [ "$SECONDS" -ge "$deadline" ] && fail "the first mission was not won by trying every answer"
-  for answer in 0 1 2 3 4 5 6 7 8 9 10; do
-    for digit in $(echo "$answer" | grep -o .); do press_at $(watch_key "$digit"); done
-    press_at 425 468
-    won && break
+
+declare -A measured
+# From the dossier through every screen back to the menu, at the window's size,
+# measuring as it goes.
+play_session() {
+  size="${win_w}x${win_h}"
+  local mark start
+  wait_for 20 shows "$dossier_spot" || { cp "$session_shot" "$shots/failed-dossier-$size.png"; fail "the dossier is not shown at $size"; }
+  # The records view and back to the gear view, then the watch sheet.
+  press_at 125 132
+  sleep 1.5
+  press_at 125 175
+  sleep 1.5
+  press_at 552 175
+  sleep 1
+  go "operation-choice" 1166 175 "$opchoice_spot"
+  go "mission-map" 445 194 "$map_spot"
+  go "mission-play" 1110 655 "$play_spot"
+  local deadline=$((SECONDS + 50))
+  until won; do
+    [ "$SECONDS" -ge "$deadline" ] && fail "the first mission was not won by trying every answer at $size"
+    for answer in 0 1 2 3 4 5 6 7 8 9 10; do
+      for digit in $(echo "$answer" | grep -o .); do press_at $(watch_key "$digit"); done
+      press_at 425 468
+      won && break
+    done
+  done
+  go "mission-win" 5 5 $win_spot
+
+  # The win screen at rest, its explosion and entrance over.
+  sleep 1
+  mark="$(opened_mark)"
+  sleep 2
+  measured[win@$size]="$(cpu_percent 8)"
+  measured[win_reads@$size]="$(opened_since "$mark")"
+
+  # The map's entrance zoom, for its second, from the press that leads to it.
+  start="$(reading)"
+  press_at 166 583
+  sleep 1
+  measured[zoom@$size]="$(percent_since "$start")"
+  wait_for 10 shows "$map_spot" || fail "no mission map after pressing at 166,583 at $size"
+  cp "$session_shot" "$shots/mission-map-again-$size.png"
+  # Its entrance is longer than the zoom: the back button slides in from its second second on.
+  sleep 1.5
+  mark="$(opened_mark)"
+  sleep 0.5
+  measured[map@$size]="$(cpu_percent 8)"
+  measured[map_reads@$size]="$(opened_since "$mark")"
+
+  # Another mission, played to the end of the countdown: the play screen idles meanwhile.
+  go "mission-play-again" 1110 655 "$play_spot"
+  # Past its intro, which brings the doors, the watch and the lock in.
+  sleep 5
+  mark="$(opened_mark)"
+  measured[play@$size]="$(cpu_percent 20)"
+  measured[play_reads@$size]="$(opened_since "$mark")"
+  wait_for 60 shows "$fail_spot" || fail "no fail screen after the countdown at $size"
+  cp "$session_shot" "$shots/mission-fail-$size.png"
+
+  go "training-room" 1207 678 $room_spot
+  go "addition-table" 970 55 "$plus_spot"
+  # With a table open the tabs stand higher.
+  go "multiplication-table" 1160 21 "$multiply_spot"
+  go "training-room-again" 680 20 $room_spot
+  go "training-skill" 250 264 $skill_spot
+  go "training-run" 166 583 "$run_spot"
+  sleep 1.5
+  press_at 1205 450
+  sleep 1.5
+  cp "$session_shot" "$shots/training-run-$size.png"
+  go "training-room-after-run" 1205 650 $room_spot
+  go "dossier-again" 96 49 "$dossier_spot"
+  # The dossier's name plate leads back to the file selection.
+  go "menu-again" 677 66 "45,650,53,80,122"
+  # Its entrance and its welcome voice over, the menu waits for a press.
+  sleep 6
+  measured[menu@$size]="$(cpu_percent 10)"
+  local peak_kb
+  peak_kb="$(awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status")"
+  measured[peak@$size]="$(awk -v k="$peak_kb" 'BEGIN { printf "%.1f\n", k / 1024 }')"
+  echo "MEASURED at $size: peak resident memory ${measured[peak@$size]} MB;" \
+    "menu idle ${measured[menu@$size]} %, mission play ${measured[play@$size]} %," \
+    "map at rest ${measured[map@$size]} %, win screen at rest ${measured[win@$size]} %," \
+    "map zoom ${measured[zoom@$size]} % of a core;" \
+    "pictures read at rest: play [${measured[play_reads@$size]}], map [${measured[map_reads@$size]}]," \
+    "win [${measured[win_reads@$size]}]"
+}
+
+# The first game, back at 1280x720.
+xdotool windowsize "$wid" "$stage_w" "$stage_h"
+wait_for 10 window_has_size "$stage_w" "$stage_h" || fail "the window was not resized back to ${stage_w}x${stage_h}"
+win_w=$stage_w
+win_h=$stage_h
+play_session
+end_game
+
+# A second game, from a first start, at 1920x1080.
+win_w=1920
+win_h=1080
+XDG_DATA_HOME="$work/data-$win_w" "$bin" 2>"$work/stderr" &
+app_pid=$!
+wait_for 30 find_window || fail "no game window for the second game"
+# All on the screen, which a screenshot does not pass.
+xdotool windowmove "$wid" 0 0
+xdotool windowsize "$wid" "$win_w" "$win_h"
+wait_for 10 window_has_size "$win_w" "$win_h" || fail "the window was not resized to ${win_w}x${win_h}"
+wait_for 60 menu_drawn || fail "the menu is not drawn at ${win_w}x${win_h}"
+sleep 2
+rect="$(stage_rect MainBackground.Player1Button Player1Button=498,442)"
+read -r bx by bw bh < <(to_window $rect)
+for attempt in 1 2 3 4 5; do
+  xdotool mousemove --window "$wid" $((bx + bw / 2)) $((by + bh / 2)) click 1
+  wait_for 5 created && break
+done
+created || fail "no \"Created Player 1 Data\" at ${win_w}x${win_h}"
+play_session
+
+echo "MEASURED: launch to the window on screen ${launch_ms} ms (best of 3)"
+problems=()
+[ "$launch_ms" -lt 100 ] || problems+=("launch to the window took ${launch_ms} ms at best (budget: under 100 ms)")
+# Budgets: size, what, its budget (percent of a core, or MB) and what it is. Some
+# are looser than the aim until the game gets there: mission play and the win
+# screen at rest 1 % at 1280x720 and 2 % at 1920x1080, the map at rest 1 % at
+# 1280x720, the zoom 40 % and the peak 50 MB at 1920x1080 too.
+while IFS='|' read -r at what budget unit name; do
+  over_budget "${measured[$what@$at]}" "$budget" &&
+    problems+=("$name: ${measured[$what@$at]} $unit at $at (budget: $budget $unit)")
+done <<'BUDGETS'
+1280x720|menu|1|% of a core|the idle menu
+1280x720|play|2.5|% of a core|mission play
+1280x720|map|2|% of a core|the map at rest
+1280x720|win|3|% of a core|the win screen at rest
+1280x720|peak|50|MB|peak resident memory
+1920x1080|play|3|% of a core|mission play
+1920x1080|map|2|% of a core|the map at rest
+1920x1080|win|3.5|% of a core|the win screen at rest
+1920x1080|zoom|60|% of a core|the map's zoom
+1920x1080|peak|60|MB|peak resident memory
+BUDGETS
+for at in 1280x720 1920x1080; do
+  for what in play map win; do
+    [ -z "${measured[${what}_reads@$at]}" ] ||
+      problems+=("pictures read again at rest ($what, $at): ${measured[${what}_reads@$at]}")
   done
 done
-go "mission-win" 5 5 $win_spot
-
-# Another mission, played to the end of the countdown: the play screen idles meanwhile.
-go "mission-map-again" 166 583 "$map_spot"
-go "mission-play-again" 1110 655 "$play_spot"
-sleep 4
-play_cpu="$(cpu_percent 20)"
-wait_for 60 shows "$fail_spot" || fail "no fail screen after the countdown"
-cp "$session_shot" "$shots/mission-fail.png"
-
-go "training-room" 1207 678 $room_spot
-go "addition-table" 970 55 "$plus_spot"
-# With a table open the tabs stand higher.
-go "multiplication-table" 1160 21 "$multiply_spot"
-go "training-room-again" 680 20 $room_spot
-go "training-skill" 250 264 $skill_spot
-go "training-run" 166 583 "$run_spot"
-sleep 1.5
-press_at 1205 450
-sleep 1.5
-cp "$session_shot" "$shots/training-run.png"
-go "training-room-after-run" 1205 650 $room_spot
-go "dossier-again" 96 49 "$dossier_spot"
-# The dossier's name plate leads back to the file selection.
-go "menu-again" 677 66 "45,650,53,80,122"
-# Its entrance and its welcome voice over, the menu waits for a press.
-sleep 6
-menu_cpu="$(cpu_percent 10)"
-
-peak_kb="$(awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status")"
-peak_mb="$(awk -v k="$peak_kb" 'BEGIN { printf "%.1f\n", k / 1024 }')"
-echo "MEASURED: launch to the window on screen ${launch_ms} ms (best of 3); peak resident memory ${peak_mb} MB;" \
-  "menu idle ${menu_cpu} % of a core; mission play ${play_cpu} % of a core"
-[ "$launch_ms" -lt 100 ] || fail "launch to the window took ${launch_ms} ms at best (budget: under 100 ms)"
-over_budget "$peak_mb" 50 && fail "peak resident memory ${peak_mb} MB (budget: 50 MB)"
-over_budget "$menu_cpu" 1 && fail "the idle menu takes ${menu_cpu} % of a core (budget: 1 %)"
-over_budget "$play_cpu" 5 && fail "mission play takes ${play_cpu} % of a core (budget: 5 %)"
+if [ ${#problems[@]} -gt 0 ]; then
+  printf 'over budget: %s\n' "${problems[@]}"
+  fail "${#problems[@]} budget(s) not kept"
+fi
 
 end_game
 echo "PASS: menu and dossier drawn, player 1 created with 128 keys, focus changes delivered," \
-  "every screen visited within the budgets"
+  "every screen visited at 1280x720 and 1920x1080 within the budgets"
 [ -z "${2:-}" ] || echo "Screenshots: $shots/menu.png $shots/dossier.png"

@@ -41,10 +41,10 @@ wait_for() {
   done
 }
 
-# A virtual display for this test alone; -displayfd picks a free display number, so
-# that parallel runs do not collide.
+# A virtual display for this test alone, of the given size (1400x800 when none is
+# given); -displayfd picks a free display number, so that parallel runs do not collide.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1400x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${1:-1400x800}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n1 "$work/display")"

@@ -20,7 +20,15 @@ namespace {
 using namespace testing_support;
 
 struct Painted {
-  int frames = 0, partial = 0;
+  // Frames painted, those drawn in part, and those drawn in several separate rectangles.
+  int frames = 0, partial = 0, separate = 0;
+  void count(const std::vector<SDL_Rect>& drawn, const app::Snapshot& whole) {
+    ++frames;
+    bool part = !drawn.empty() && (drawn.size() > 1 || drawn[0].w < whole.width() ||
+                                   drawn[0].h < whole.height());
+    if (part) ++partial;
+    if (drawn.size() > 1) ++separate;
+  }
 };
 
 // Advances `frames` frames, painting both ways after each, and compares them.
@@ -29,10 +37,9 @@ void compareWhile(Scenario& s, app::Snapshot& changes, app::Snapshot& whole, int
   const auto& stage = s.platform().scenes.stage();
   for (int f = 0; f < frames; ++f) {
     s.frames(1);
-    SDL_Rect drawn = changes.drawStageChanges(*s.platform().root(), stage);
+    auto drawn = changes.drawStageChanges(*s.platform().root(), stage);
     whole.drawStage(*s.platform().root(), stage);
-    ++painted.frames;
-    if (drawn.w > 0 && (drawn.w < whole.width() || drawn.h < whole.height())) ++painted.partial;
+    painted.count(drawn, whole);
     SDL_Point at = changes.firstDifference(whole);
     ASSERT_EQ(at.x, -1) << what << ", frame " << f << ": first difference at " << at.x << ","
                         << at.y;
@@ -57,8 +64,10 @@ TEST(PartialPaint, DrawingOnlyWhatChangedLeavesTheSamePixelsAsAWholeRepaint) {
   }
   compareWhile(s, changes, whole, 90, painted, "win screen");
   EXPECT_EQ(s.frame(), 14) << "the mission was not won";
-  // Most frames of play change only small parts: those must have been partial.
+  // Most frames of play change only small parts: those must have been partial,
+  // the countdown and the pulsing lock, far apart, drawn apart.
   EXPECT_GT(painted.partial, painted.frames / 4);
+  EXPECT_GT(painted.separate, 0);
 }
 
 platform::ClassDef boxClass(const char* name, platform::Rect box) {
@@ -89,7 +98,10 @@ TEST(PartialPaint, APictureAndAShrunkTextCutByTheAreaDrawnKeepTheirPixels) {
   caption.look->textSize = 40;
   auto marker = boxClass("Marker", {0, 0, 23, 23});
   marker.look->fill = platform::Color{250, 200, 40, 255};
-  for (const auto& def : {ground, picture, photo, caption, marker}) platform.scenes.define(def);
+  // Over the far corner, blinking: drawn in a rectangle of its own.
+  auto blinker = boxClass("Blinker", {1100, 560, 31, 17});
+  blinker.look->fill = platform::Color{200, 60, 40, 160};
+  for (const auto& def : {ground, picture, photo, caption, marker, blinker}) platform.scenes.define(def);
 
   struct Case {
     const char* what;
@@ -107,21 +119,70 @@ TEST(PartialPaint, APictureAndAShrunkTextCutByTheAreaDrawnKeepTheirPixels) {
     auto root = platform.create("Ground");
     for (const char* name : c.shown) root->addChild(platform.create(name));
     auto moving = root->addChild(platform.create("Marker"));
+    auto blinking = root->addChild(platform.create("Blinker"));
     app::Snapshot changes(960, 540, AA_ASSET_DIR), whole(960, 540, AA_ASSET_DIR);
-    int partial = 0;
+    Painted painted;
     for (int step = 0; step < 40; ++step) {
       moving->x = 90 + 9.3 * step;
       moving->y = 60 + 12.7 * step;
-      SDL_Rect drawn = changes.drawStageChanges(*root, stage);
+      blinking->visible = step % 3 != 0;
+      auto drawn = changes.drawStageChanges(*root, stage);
       whole.drawStage(*root, stage);
-      if (drawn.w > 0 && drawn.w < whole.width()) ++partial;
+      painted.count(drawn, whole);
       SDL_Point at = changes.firstDifference(whole);
       if (at.x != -1) {
         ADD_FAILURE() << "step " << step << ": first difference at " << at.x << "," << at.y;
         break;
       }
     }
-    EXPECT_GT(partial, 30);
+    EXPECT_GT(painted.partial, 30);
+    EXPECT_GT(painted.separate, 15);
+  }
+}
+
+// What a paint redraws follows what looks show and where, not where the looks
+// live nor their places in the drawing order: two frames that look alike cost no
+// paint, and an item that blinks out redraws its own place alone.
+TEST(PartialPaint, OnlyWhatLooksDifferentIsDrawnAgain) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  platform::PlatformOptions options;
+  options.assetFolder = AA_ASSET_DIR;
+  options.dataFolder = std::filesystem::temp_directory_path() / "aa-partial-change-test";
+  platform::Platform platform(options);
+  auto ground = boxClass("Ground", {0, 0, 1280, 720});
+  ground.look->fill = platform::Color{30, 40, 60, 255};
+  // Two frames, two looks of their own that show the same.
+  auto flasher = boxClass("Flasher", {100, 100, 200, 80});
+  flasher.frames = 2;
+  flasher.look->fill = platform::Color{200, 200, 40, 255};
+  flasher.look->text = "READY";
+  flasher.frameLooks[1] = *flasher.look;
+  flasher.frameLooks[2] = *flasher.look;
+  auto blinker = boxClass("Blinker", {900, 500, 40, 40});
+  blinker.look->fill = platform::Color{250, 80, 40, 255};
+  auto later = boxClass("Later", {400, 300, 300, 200});
+  later.look->image = "art/door-left.svg";
+  for (const auto& def : {ground, flasher, blinker, later}) platform.scenes.define(def);
+  auto root = platform.create("Ground");
+  auto flashing = root->addChild(platform.create("Flasher"));
+  auto blinking = root->addChild(platform.create("Blinker"));
+  root->addChild(platform.create("Later"));
+  platform::StageInfo stage;  // 1280 x 720, drawn at three quarters
+  app::Snapshot changes(960, 540, AA_ASSET_DIR), whole(960, 540, AA_ASSET_DIR);
+  changes.drawStage(*root, stage);
+  SDL_Rect blinkerPixels{675, 375, 30, 30};  // its box at three quarters
+  for (int step = 0; step < 6; ++step) {
+    SCOPED_TRACE(step);
+    flashing->gotoAndStop(1 + step % 2);
+    EXPECT_TRUE(changes.drawStageChanges(*root, stage).empty()) << "a frame alike drew again";
+    blinking->visible = step % 2 == 1;
+    auto drawn = changes.drawStageChanges(*root, stage);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_TRUE(SDL_RectEquals(&drawn[0], &blinkerPixels))
+        << drawn[0].x << "," << drawn[0].y << " " << drawn[0].w << "x" << drawn[0].h;
+    whole.drawStage(*root, stage);
+    SDL_Point at = changes.firstDifference(whole);
+    EXPECT_EQ(at.x, -1) << "first difference at " << at.x << "," << at.y;
   }
 }
 

@@ -6,9 +6,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/Snapshot.h"
+#include "platform/Platform.h"
 #include "tests/helpers/Scenario.h"
 #include "tests/helpers/Soak.h"
 
@@ -34,8 +36,9 @@ TEST(TextureMemory, AZoomingMapLeavesNoTextureOrFontBehindForEverySizeItPassedTh
     mostFonts = std::max(mostFonts, textures.fonts().openCount());
   }
   ASSERT_GT(firstScale, s.root().TechMap->scaleX) << "the map no longer zooms on its entrance";
-  // The map's own pictures, one per sector, are decoded once, and at every scale of
-  // the zoom only the part the window shows is kept, at that scale alone.
+  // The map's own pictures, one per sector, are decoded once and, while the zoom
+  // lasts, drawn scaled from one texture each of that size; at rest they are
+  // stretched from the decoded pixels where a paint draws them, nothing kept at any scale.
   std::size_t mapBytes = 0;
   for (const char* sector : {"north-west", "north-east", "south-west", "south-east"}) {
     std::string file = std::string(AA_ASSET_DIR) + "/art/mission-map-" + sector + ".png";
@@ -46,11 +49,56 @@ TEST(TextureMemory, AZoomingMapLeavesNoTextureOrFontBehindForEverySizeItPassedTh
   }
   // What one paint of the map needs besides is well under a megabyte; the rest is room kept.
   std::size_t windowBytes = 1280u * 720u * 4u;
-  EXPECT_LE(mostBytes, (5u << 20) + mapBytes + windowBytes);
+  EXPECT_LE(mostBytes, (5u << 20) + 2 * mapBytes + windowBytes);
   EXPECT_LE(mostFonts, 16u);
   // At rest, only what is on screen is kept.
   for (int frame = 0; frame < 90; ++frame) shot.drawStage(*s.platform().root(), s.platform().scenes.stage());
   EXPECT_LE(textures.bytes(), (1u << 20) + mapBytes);
+}
+
+// A screen that plays on keeps every picture it shows, however big at the
+// window's size and however long no paint draws it again: a marker moving
+// beside two big pictures, then over them, makes no picture a second time.
+TEST(TextureMemory, WhatTheScreenShowsIsKeptThroughPaintsThatDoNotDrawIt) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  platform::PlatformOptions options;
+  options.assetFolder = AA_ASSET_DIR;
+  options.dataFolder = std::filesystem::temp_directory_path() / "aa-texture-keep-test";
+  platform::Platform platform(options);
+  auto define = [&](const char* name, platform::Rect box, const char* image,
+                    std::optional<platform::Color> fill) {
+    platform::ClassDef def;
+    def.name = name;
+    platform::Look look;
+    look.box = box;
+    if (image) look.image = image;
+    look.fill = fill;
+    def.look = look;
+    platform.scenes.define(def);
+  };
+  define("Ground", {0, 0, 1280, 720}, nullptr, platform::Color{30, 40, 60, 255});
+  define("LeftDoor", {0, 0, 640, 720}, "art/door-left.svg", std::nullopt);
+  define("RightDoor", {640, 0, 400, 720}, "art/door-right.svg", std::nullopt);
+  define("Marker", {0, 0, 20, 20}, nullptr, platform::Color{250, 200, 40, 255});
+  auto root = platform.create("Ground");
+  root->addChild(platform.create("LeftDoor"));
+  root->addChild(platform.create("RightDoor"));
+  auto marker = root->addChild(platform.create("Marker"));
+  platform::StageInfo stage;
+  app::Snapshot shot(1920, 1080, AA_ASSET_DIR);
+  auto& textures = shot.drawer().textures();
+  marker->x = 1100;
+  shot.drawStage(*root, stage);
+  std::size_t made = textures.made();
+  // Together past the few megabytes a fixed room for pictures would keep.
+  ASSERT_GT(textures.bytes(), 4u << 20);
+  for (int step = 0; step < 200; ++step) {
+    // Beside the pictures for most of the time, over them at the end.
+    marker->x = step < 150 ? 1100 + step % 150 : 1000 - 6 * (step - 150);
+    marker->y = 100 + step * 3;
+    EXPECT_FALSE(shot.drawStageChanges(*root, stage).empty());
+  }
+  EXPECT_EQ(textures.made(), made) << "a picture on screen was made again";
 }
 
 }  // namespace
