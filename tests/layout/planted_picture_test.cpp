@@ -85,7 +85,7 @@ TEST_F(PlantedPictures, EachBadPictureIsRefusedSaidOnceWithWhyAndDrawnAsNothing)
     for (int w : {40, 80, 120}) {
       app::Picture picture = cache.image(std::string("art/") + c.name, w, w / 2);
       EXPECT_EQ(picture.texture != nullptr, c.drawn) << w;
-      cache.endPaint();
+      cache.endPaint(200, 100);
     }
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2);
