@@ -190,6 +190,8 @@ Picture TextureCache::image(const std::string& file, int w, int h, SDL_Rect show
   // paint only where that paint draws it: no picture of the window's size is
   // kept for it, at any scale.
   SDL_Surface* source = decoded(file);
+  // Still again: the texture it moved with is no longer drawn.
+  drop("s:" + file);
   if (!source) return remember(key, nullptr, kImage);
   Picture picture;
   picture.source = source;
@@ -214,22 +216,37 @@ Picture TextureCache::standIn(const std::string& file, bool svg) {
       best->lastUsed = paint_;
       found = best->picture;
     }
-  } else if (auto source = entries_.find("d:" + file);
-             source != entries_.end() && source->second.shownBefore) {
-    // A PNG only while it is decoded, that is while its size keeps changing:
-    // the whole of it as a texture, kept decoded for the size the move ends at.
-    source->second.lastUsed = paint_;
-    std::string key = "s:" + file;
-    if (auto it = entries_.find(key); it != entries_.end()) {
-      it->second.lastUsed = paint_;
-      found = it->second.picture;
-    } else if (source->second.surface) {
-      found = remember(key, SDL_DuplicateSurface(source->second.surface), kImage);
-    }
+  } else {
+    found = pngStandIn(file);
   }
   found.standIn = found.texture != nullptr;
   found.x = found.y = 0;
   return found;
+}
+
+Picture TextureCache::pngStandIn(const std::string& file) {
+  std::string key = "s:" + file;
+  if (auto it = entries_.find(key); it != entries_.end() && it->second.shownBefore) {
+    it->second.lastUsed = paint_;
+    return it->second.picture;
+  }
+  auto source = entries_.find("d:" + file);
+  if (source == entries_.end() || !source->second.shownBefore || !source->second.surface) return {};
+  // While its size keeps changing a PNG is drawn from the whole of it as a
+  // texture, made from the decoded pixels, which are let go meanwhile: the
+  // pixels are held once, not twice. The size the move ends at decodes it again.
+  SDL_Surface* pixels = source->second.surface;
+  source->second.surface = nullptr;
+  release(source->second);
+  entries_.erase(source);
+  return remember(key, pixels, kImage);
+}
+
+void TextureCache::drop(const std::string& key) {
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    release(it->second);
+    entries_.erase(it);
+  }
 }
 
 SDL_Surface* TextureCache::decoded(const std::string& file) {

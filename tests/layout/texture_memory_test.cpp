@@ -37,8 +37,9 @@ TEST(TextureMemory, AZoomingMapLeavesNoTextureOrFontBehindForEverySizeItPassedTh
   }
   ASSERT_GT(firstScale, s.root().TechMap->scaleX) << "the map no longer zooms on its entrance";
   // The map's own pictures, one per sector, are decoded once and, while the zoom
-  // lasts, drawn scaled from one texture each of that size; at rest they are
-  // stretched from the decoded pixels where a paint draws them, nothing kept at any scale.
+  // lasts, drawn scaled from one texture each, which takes over the decoded
+  // pixels: no sector is ever held twice. At rest they are stretched from the
+  // decoded pixels where a paint draws them, nothing kept at any scale.
   std::size_t mapBytes = 0;
   for (const char* sector : {"north-west", "north-east", "south-west", "south-east"}) {
     std::string file = std::string(AA_ASSET_DIR) + "/art/mission-map-" + sector + ".png";
@@ -47,9 +48,9 @@ TEST(TextureMemory, AZoomingMapLeavesNoTextureOrFontBehindForEverySizeItPassedTh
     mapBytes += static_cast<std::size_t>(picture->w) * static_cast<std::size_t>(picture->h) * 4;
     SDL_FreeSurface(picture);
   }
-  // What one paint of the map needs besides is well under a megabyte; the rest is room kept.
+  // Its captions at the sizes they pass through, and the room kept, fit in a window's bytes.
   std::size_t windowBytes = 1280u * 720u * 4u;
-  EXPECT_LE(mostBytes, (5u << 20) + 2 * mapBytes + windowBytes);
+  EXPECT_LE(mostBytes, mapBytes + windowBytes);
   EXPECT_LE(mostFonts, 16u);
   // At rest, only what is on screen is kept.
   for (int frame = 0; frame < 90; ++frame) shot.drawStage(*s.platform().root(), s.platform().scenes.stage());
