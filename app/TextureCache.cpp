@@ -234,12 +234,35 @@ Picture TextureCache::pngStandIn(const std::string& file) {
   if (source == entries_.end() || !source->second.shownBefore || !source->second.surface) return {};
   // While its size keeps changing a PNG is drawn from the whole of it as a
   // texture, made from the decoded pixels, which are let go meanwhile: the
-  // pixels are held once, not twice. The size the move ends at decodes it again.
+  // pixels are held once, not twice.
   SDL_Surface* pixels = source->second.surface;
-  source->second.surface = nullptr;
-  release(source->second);
-  entries_.erase(source);
-  return remember(key, pixels, kImage);
+  // Streaming, so that its pixels can be read back when the move holds still.
+  Picture made = rememberMade(key, pixels->format->format, pixels->w, pixels->h,
+                              [&](SDL_Surface* out) {
+                                return SDL_ConvertPixels(pixels->w, pixels->h, pixels->format->format,
+                                                         pixels->pixels, pixels->pitch, out->format->format,
+                                                         out->pixels, out->pitch) == 0;
+                              });
+  drop("d:" + file);
+  return made;
+}
+
+SDL_Surface* TextureCache::pixelsOfStandIn(const std::string& file) {
+  auto it = entries_.find("s:" + file);
+  if (it == entries_.end() || !it->second.picture.texture) return nullptr;
+  SDL_Texture* texture = it->second.picture.texture;
+  Uint32 format = 0;
+  int w = 0, h = 0, pitch = 0;
+  void* pixels = nullptr;
+  SDL_QueryTexture(texture, &format, nullptr, &w, &h);
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+  SDL_Surface* copy = nullptr;
+  if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format)) {
+    copy = SDL_DuplicateSurface(view);
+    SDL_FreeSurface(view);
+  }
+  SDL_UnlockTexture(texture);
+  return copy;
 }
 
 void TextureCache::drop(const std::string& key) {
@@ -255,7 +278,9 @@ SDL_Surface* TextureCache::decoded(const std::string& file) {
     it->second.lastUsed = paint_;
     return it->second.surface;
   }
-  SDL_Surface* surface = isAssetName(file) ? decodedPicture(assetFolder_ + "/" + file) : nullptr;
+  // A PNG that has just stopped moving is read back from the texture it moved with.
+  SDL_Surface* surface = pixelsOfStandIn(file);
+  if (!surface && isAssetName(file)) surface = decodedPicture(assetFolder_ + "/" + file);
   auto& entry = entries_[key];
   entry = {Picture{}, paint_, surface ? bytesOf(surface->w, surface->h) : 0, kImage, surface};
   entry.picture.opaque = surface && allOpaque(surface);
