@@ -11,6 +11,7 @@
 
 #include "app/Snapshot.h"
 #include "platform/Platform.h"
+#include "tests/helpers/PlantedAssets.h"
 #include "tests/helpers/Scenario.h"
 #include "tests/helpers/Soak.h"
 
@@ -103,3 +104,38 @@ TEST(TextureMemory, WhatTheScreenShowsIsKeptThroughPaintsThatDoNotDrawIt) {
 }
 
 }  // namespace
+
+// A PNG whose size changes from paint to paint lends its decoded pixels to the
+// texture it moves with; once still, it is drawn from those same pixels, not
+// decoded from its file again (here gone meanwhile), whether it stops for one
+// paint in the middle of the move or at its end.
+TEST(TextureMemory, AMovingPngIsDrawnStillFromThePixelsItMovedWith) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  IMG_Init(IMG_INIT_PNG);
+  std::filesystem::path assets = freshAssetFolder("aa-moving-png-");
+  std::filesystem::create_directories(assets / "art");
+  SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, 64, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(drawn, nullptr);
+  SDL_FillRect(drawn, nullptr, SDL_MapRGBA(drawn->format, 200, 60, 30, 255));
+  ASSERT_EQ(IMG_SavePNG(drawn, (assets / "art" / "sector.png").c_str()), 0) << IMG_GetError();
+  app::Snapshot shot(320, 200, assets.string());
+  auto& textures = shot.drawer().textures();
+  auto paintAt = [&](int w) {
+    app::Picture picture = textures.image("art/sector.png", w, w * 40 / 64);
+    textures.endPaint(320, 200);
+    return picture;
+  };
+  ASSERT_NE(paintAt(100).source, nullptr);
+  ASSERT_TRUE(paintAt(110).standIn);
+  std::filesystem::remove(assets / "art" / "sector.png");
+  for (int w : {120, 120, 130, 140, 140}) {
+    SCOPED_TRACE(w);
+    app::Picture picture = paintAt(w);
+    if (picture.standIn) continue;
+    ASSERT_NE(picture.source, nullptr) << "the still picture was looked for in its file";
+    EXPECT_EQ(static_cast<const Uint32*>(picture.source->pixels)[0],
+              static_cast<const Uint32*>(drawn->pixels)[0]);
+  }
+  SDL_FreeSurface(drawn);
+  std::filesystem::remove_all(assets);
+}
