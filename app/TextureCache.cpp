@@ -190,6 +190,8 @@ Picture TextureCache::image(const std::string& file, int w, int h, SDL_Rect show
   // paint only where that paint draws it: no picture of the window's size is
   // kept for it, at any scale.
   SDL_Surface* source = decoded(file);
+  // Still again: the texture it moved with is no longer drawn.
+  drop("s:" + file);
   if (!source) return remember(key, nullptr, kImage);
   Picture picture;
   picture.source = source;
@@ -214,22 +216,60 @@ Picture TextureCache::standIn(const std::string& file, bool svg) {
       best->lastUsed = paint_;
       found = best->picture;
     }
-  } else if (auto source = entries_.find("d:" + file);
-             source != entries_.end() && source->second.shownBefore) {
-    // A PNG only while it is decoded, that is while its size keeps changing:
-    // the whole of it as a texture, kept decoded for the size the move ends at.
-    source->second.lastUsed = paint_;
-    std::string key = "s:" + file;
-    if (auto it = entries_.find(key); it != entries_.end()) {
-      it->second.lastUsed = paint_;
-      found = it->second.picture;
-    } else if (source->second.surface) {
-      found = remember(key, SDL_DuplicateSurface(source->second.surface), kImage);
-    }
+  } else {
+    found = pngStandIn(file);
   }
   found.standIn = found.texture != nullptr;
   found.x = found.y = 0;
   return found;
+}
+
+Picture TextureCache::pngStandIn(const std::string& file) {
+  std::string key = "s:" + file;
+  if (auto it = entries_.find(key); it != entries_.end() && it->second.shownBefore) {
+    it->second.lastUsed = paint_;
+    return it->second.picture;
+  }
+  auto source = entries_.find("d:" + file);
+  if (source == entries_.end() || !source->second.shownBefore || !source->second.surface) return {};
+  // While its size keeps changing a PNG is drawn from the whole of it as a
+  // texture, made from the decoded pixels, which are let go meanwhile: the
+  // pixels are held once, not twice.
+  SDL_Surface* pixels = source->second.surface;
+  // Streaming, so that its pixels can be read back when the move holds still.
+  Picture made = rememberMade(key, pixels->format->format, pixels->w, pixels->h,
+                              [&](SDL_Surface* out) {
+                                return SDL_ConvertPixels(pixels->w, pixels->h, pixels->format->format,
+                                                         pixels->pixels, pixels->pitch, out->format->format,
+                                                         out->pixels, out->pitch) == 0;
+                              });
+  drop("d:" + file);
+  return made;
+}
+
+SDL_Surface* TextureCache::pixelsOfStandIn(const std::string& file) {
+  auto it = entries_.find("s:" + file);
+  if (it == entries_.end() || !it->second.picture.texture) return nullptr;
+  SDL_Texture* texture = it->second.picture.texture;
+  Uint32 format = 0;
+  int w = 0, h = 0, pitch = 0;
+  void* pixels = nullptr;
+  SDL_QueryTexture(texture, &format, nullptr, &w, &h);
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+  SDL_Surface* copy = nullptr;
+  if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format)) {
+    copy = SDL_DuplicateSurface(view);
+    SDL_FreeSurface(view);
+  }
+  SDL_UnlockTexture(texture);
+  return copy;
+}
+
+void TextureCache::drop(const std::string& key) {
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    release(it->second);
+    entries_.erase(it);
+  }
 }
 
 SDL_Surface* TextureCache::decoded(const std::string& file) {
@@ -238,7 +278,9 @@ SDL_Surface* TextureCache::decoded(const std::string& file) {
     it->second.lastUsed = paint_;
     return it->second.surface;
   }
-  SDL_Surface* surface = isAssetName(file) ? decodedPicture(assetFolder_ + "/" + file) : nullptr;
+  // A PNG that has just stopped moving is read back from the texture it moved with.
+  SDL_Surface* surface = pixelsOfStandIn(file);
+  if (!surface && isAssetName(file)) surface = decodedPicture(assetFolder_ + "/" + file);
   auto& entry = entries_[key];
   entry = {Picture{}, paint_, surface ? bytesOf(surface->w, surface->h) : 0, kImage, surface};
   entry.picture.opaque = surface && allOpaque(surface);

@@ -102,6 +102,12 @@ class TextureCache {
   // Another size of `file` that the last paint drew, to draw scaled in its place;
   // an empty picture when there is none.
   Picture standIn(const std::string& file, bool svg);
+  // The stand-in of a PNG whose size changes from paint to paint.
+  Picture pngStandIn(const std::string& file);
+  // A copy of the pixels of a PNG's stand-in, to draw it from once it is still; null when there is none.
+  SDL_Surface* pixelsOfStandIn(const std::string& file);
+  // Frees the entry under `key`, if any.
+  void drop(const std::string& key);
   // Frees what `entry` holds; the entry itself is erased or overwritten next.
   void release(const Entry& entry);
 

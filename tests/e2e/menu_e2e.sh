@@ -419,7 +419,8 @@ problems=()
 # Budgets: size, what, its budget (percent of a core, or MB) and what it is. Some
 # are looser than the aim until the game gets there: mission play and the win
 # screen at rest 1 % at 1280x720 and 2 % at 1920x1080, the map at rest 1 % at
-# 1280x720, the zoom 40 % and the peak 50 MB at 1920x1080 too.
+# 1280x720, the zoom 40 % and the peak 50 MB at 1920x1080 too. The peak holds
+# about 41 MB at 1280x720 and 52 MB at 1920x1080, the zoom 34-43 %.
 while IFS='|' read -r at what budget unit name; do
   over_budget "${measured[$what@$at]}" "$budget" &&
     problems+=("$name: ${measured[$what@$at]} $unit at $at (budget: $budget $unit)")
@@ -427,13 +428,13 @@ done <<'BUDGETS'
 1280x720|menu|1|% of a core|the idle menu
 1280x720|play|2.5|% of a core|mission play
 1280x720|map|2|% of a core|the map at rest
-1280x720|win|3|% of a core|the win screen at rest
-1280x720|peak|50|MB|peak resident memory
+1280x720|win|2.5|% of a core|the win screen at rest
+1280x720|peak|45|MB|peak resident memory
 1920x1080|play|3|% of a core|mission play
 1920x1080|map|2|% of a core|the map at rest
 1920x1080|win|3.5|% of a core|the win screen at rest
-1920x1080|zoom|60|% of a core|the map's zoom
-1920x1080|peak|60|MB|peak resident memory
+1920x1080|zoom|50|% of a core|the map's zoom
+1920x1080|peak|55|MB|peak resident memory
 BUDGETS
 for at in 1280x720 1920x1080; do
   for what in play map win; do

@@ -11,6 +11,7 @@
 
 #include "app/Snapshot.h"
 #include "platform/Platform.h"
+#include "tests/helpers/PlantedAssets.h"
 #include "tests/helpers/Scenario.h"
 #include "tests/helpers/Soak.h"
 
@@ -37,8 +38,9 @@ TEST(TextureMemory, AZoomingMapLeavesNoTextureOrFontBehindForEverySizeItPassedTh
   }
   ASSERT_GT(firstScale, s.root().TechMap->scaleX) << "the map no longer zooms on its entrance";
   // The map's own pictures, one per sector, are decoded once and, while the zoom
-  // lasts, drawn scaled from one texture each of that size; at rest they are
-  // stretched from the decoded pixels where a paint draws them, nothing kept at any scale.
+  // lasts, drawn scaled from one texture each, which takes over the decoded
+  // pixels: no sector is ever held twice. At rest they are stretched from the
+  // decoded pixels where a paint draws them, nothing kept at any scale.
   std::size_t mapBytes = 0;
   for (const char* sector : {"north-west", "north-east", "south-west", "south-east"}) {
     std::string file = std::string(AA_ASSET_DIR) + "/art/mission-map-" + sector + ".png";
@@ -47,9 +49,9 @@ TEST(TextureMemory, AZoomingMapLeavesNoTextureOrFontBehindForEverySizeItPassedTh
     mapBytes += static_cast<std::size_t>(picture->w) * static_cast<std::size_t>(picture->h) * 4;
     SDL_FreeSurface(picture);
   }
-  // What one paint of the map needs besides is well under a megabyte; the rest is room kept.
+  // Its captions at the sizes they pass through, and the room kept, fit in a window's bytes.
   std::size_t windowBytes = 1280u * 720u * 4u;
-  EXPECT_LE(mostBytes, (5u << 20) + 2 * mapBytes + windowBytes);
+  EXPECT_LE(mostBytes, mapBytes + windowBytes);
   EXPECT_LE(mostFonts, 16u);
   // At rest, only what is on screen is kept.
   for (int frame = 0; frame < 90; ++frame) shot.drawStage(*s.platform().root(), s.platform().scenes.stage());
@@ -102,3 +104,38 @@ TEST(TextureMemory, WhatTheScreenShowsIsKeptThroughPaintsThatDoNotDrawIt) {
 }
 
 }  // namespace
+
+// A PNG whose size changes from paint to paint lends its decoded pixels to the
+// texture it moves with; once still, it is drawn from those same pixels, not
+// decoded from its file again (here gone meanwhile), whether it stops for one
+// paint in the middle of the move or at its end.
+TEST(TextureMemory, AMovingPngIsDrawnStillFromThePixelsItMovedWith) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  IMG_Init(IMG_INIT_PNG);
+  std::filesystem::path assets = freshAssetFolder("aa-moving-png-");
+  std::filesystem::create_directories(assets / "art");
+  SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, 64, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(drawn, nullptr);
+  SDL_FillRect(drawn, nullptr, SDL_MapRGBA(drawn->format, 200, 60, 30, 255));
+  ASSERT_EQ(IMG_SavePNG(drawn, (assets / "art" / "sector.png").c_str()), 0) << IMG_GetError();
+  app::Snapshot shot(320, 200, assets.string());
+  auto& textures = shot.drawer().textures();
+  auto paintAt = [&](int w) {
+    app::Picture picture = textures.image("art/sector.png", w, w * 40 / 64);
+    textures.endPaint(320, 200);
+    return picture;
+  };
+  ASSERT_NE(paintAt(100).source, nullptr);
+  ASSERT_TRUE(paintAt(110).standIn);
+  std::filesystem::remove(assets / "art" / "sector.png");
+  for (int w : {120, 120, 130, 140, 140}) {
+    SCOPED_TRACE(w);
+    app::Picture picture = paintAt(w);
+    if (picture.standIn) continue;
+    ASSERT_NE(picture.source, nullptr) << "the still picture was looked for in its file";
+    EXPECT_EQ(static_cast<const Uint32*>(picture.source->pixels)[0],
+              static_cast<const Uint32*>(drawn->pixels)[0]);
+  }
+  SDL_FreeSurface(drawn);
+  std::filesystem::remove_all(assets);
+}
