@@ -152,13 +152,21 @@ const ScreenCase kScreens[] = {
     {"multiplication table", [](Scenario& s) { toTrainingRoom(s); s.advance(2); ASSERT_TRUE(s.press("ReferenceNav.ButtonNav.NavMultiply")); }},
 };
 
-TEST_F(Layout, EveryScreenAtRestKeepsItsTextsInTheirBoxesOnTheStageAndOffOtherControls) {
+// Each screen of the table reached and left to come to rest, then judged by `judge`.
+template <typename Judge>
+void forEachScreenAtRest(Judge judge) {
   for (const auto& screen : kScreens) {
     SCOPED_TRACE(screen.name);
     Scenario s;
     screen.reach(s);
-    if (HasFatalFailure()) return;
+    if (testing::Test::HasFatalFailure()) return;
     s.advance(4);
+    judge(screen, s);
+  }
+}
+
+TEST_F(Layout, EveryScreenAtRestKeepsItsTextsInTheirBoxesOnTheStageAndOffOtherControls) {
+  forEachScreenAtRest([this](const auto& screen, Scenario& s) {
     auto problems = app::screenProblems(fonts, *s.platform().root(), s.platform().scenes.stage(),
                                          AA_ASSET_DIR);
     // AA_LAYOUT_SHOTS names a folder for a picture of each screen, as judged.
@@ -169,18 +177,13 @@ TEST_F(Layout, EveryScreenAtRestKeepsItsTextsInTheirBoxesOnTheStageAndOffOtherCo
     }
     EXPECT_TRUE(problems.empty()) << screen.name << ": " << problems.size()
                                   << " problems:" << joined(problems);
-  }
+  });
 }
 
 // Every screen at rest is drawn edge to edge: no part of the bare stage shows
 // between its pictures (a sentinel colour stands in for the stage's own).
 TEST_F(Layout, EveryScreenAtRestIsDrawnOverTheWholeStage) {
-  for (const auto& screen : kScreens) {
-    SCOPED_TRACE(screen.name);
-    Scenario s;
-    screen.reach(s);
-    if (HasFatalFailure()) return;
-    s.advance(4);
+  forEachScreenAtRest([](const auto& screen, Scenario& s) {
     platform::StageInfo stage = s.platform().scenes.stage();
     stage.background = {255, 0, 255, 255};
     app::Snapshot shot(320, 180, AA_ASSET_DIR);
@@ -195,7 +198,7 @@ TEST_F(Layout, EveryScreenAtRestIsDrawnOverTheWholeStage) {
       }
     EXPECT_EQ(bare, 0) << screen.name << ": " << bare << " pixels of bare stage, the first at stage ("
                        << firstX * 4 << ", " << firstY * 4 << ")";
-  }
+  });
 }
 
 // A look that stands for something not there yet draws nothing at all: the
