@@ -25,8 +25,7 @@ void DesktopWindow::catchUp() {
 
 void DesktopWindow::run() {
   while (!quit_) {
-    SDL_Event event;
-    while (!quit_ && SDL_PollEvent(&event)) handle(event);
+    handleQueued();
     if (quit_) break;
     catchUp();
     if (onEachTurn_) onEachTurn_();
@@ -36,11 +35,23 @@ void DesktopWindow::run() {
   }
 }
 
+void DesktopWindow::handleQueued() {
+  // Taken from the queue without asking the display again: the wait that ended the
+  // last turn has just asked it, and each asking costs about as much as a small paint.
+  SDL_Event event;
+  while (!quit_ && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    handle(event);
+}
+
 void DesktopWindow::waitForNext() {
   platform::Micros wait = platform_.framePeriod();
   platform::Micros due = platform_.clock.nextDue();
   if (due >= 0) wait = std::min(wait, due - elapsed());
-  if (wait <= 0) return;
+  if (wait <= 0) {
+    // Behind time, no wait: the display is asked all the same.
+    SDL_PumpEvents();
+    return;
+  }
   // Rounded up, so that the wake-up comes after the due time and never spins.
   int ms = static_cast<int>((wait + 999) / 1000);
   SDL_Event event;

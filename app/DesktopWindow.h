@@ -25,6 +25,8 @@ class DesktopWindow {
   void onEachTurn(std::function<void()> fn) { onEachTurn_ = std::move(fn); }
 
  private:
+  // Handles the events already queued.
+  void handleQueued();
   void handle(const SDL_Event& event);
   void handleWindowEvent(const SDL_WindowEvent& event);
   void pressAtWindowPoint(double x, double y);

@@ -11,7 +11,9 @@ namespace app {
 namespace {
 
 constexpr int kRate = 22050;
-constexpr int kBufferFrames = 512;
+// About 46 ms a buffer: half the wake-ups of the device thread of 23 ms ones, still
+// well under what is heard as late after a press.
+constexpr int kBufferFrames = 1024;
 
 }  // namespace
 

@@ -23,7 +23,7 @@ using namespace platform;
 namespace {
 
 constexpr int kRate = 22050;
-constexpr int kDeviceBuffer = 512;  // frames the device takes at a time
+constexpr int kDeviceBuffer = 1024;  // frames the device takes at a time, as the window asks
 constexpr Micros kFrame = 16'667;   // the game's frame
 
 // The sound system of a game with one mixer behind it, and the device that pulls from it.
@@ -84,7 +84,9 @@ TEST_P(DeviceClockDrift, TheMusicGlidesBackInStepWithoutAJumpAndStaysCloseToTheG
     rig.frame(GetParam().deviceSpeed);
     worstLead = std::max(worstLead, std::abs(rig.mixer.lead(*music)));
   }
-  EXPECT_LT(worstLead, 0.05) << "seconds between the music and the game clock";
+  // The device takes a whole buffer at a time, so the lead is seen a buffer late at worst.
+  const double buffer = static_cast<double>(kDeviceBuffer) / kRate;
+  EXPECT_LT(worstLead, 0.02 + buffer) << "seconds between the music and the game clock";
 
   // From one sample to the next the position moves on by about one sample: the small
   // speed change that steers it, never a jump. The loop's own seam is left out.
