@@ -89,15 +89,26 @@ void Clip::enterFrame(int frame) {
 
 void Clip::advance() {
   if (platform_->bornThisTick(bornTick_)) return;
+  bool moves = playing_ && totalFrames() > 1;
+  // Nothing to do, and no script that could run: most clips on most frames.
+  if (!moves && children_.empty()) return;
   auto self = shared_from_this();
-  if (playing_ && totalFrames() > 1) enterFrame(frame_ >= totalFrames() ? 1 : frame_ + 1);
-  // Children may be added or removed on the way, so the ticker walks a copy. It
-  // lives in a buffer kept between ticks, so that a steady frame allocates nothing;
-  // taking it out first keeps any nested use safe.
-  std::vector<ClipPtr> kids = std::move(advancing_);
-  kids.assign(children_.begin(), children_.end());
-  for (const auto& c : kids)
-    if (c->parent_ == this) c->advance();
+  if (moves) enterFrame(frame_ >= totalFrames() ? 1 : frame_ + 1);
+  // Children may be added or removed on the way: the ticker walks those there at the
+  // start, and once the list has changed only those still in it. While it stands as
+  // it was, every one is held by it, so plain pointers do and no reference count is
+  // touched each frame. The buffer is kept between ticks, so that a steady frame
+  // allocates nothing; taking it out first keeps any nested use safe.
+  std::vector<Clip*> kids = std::move(advancing_);
+  kids.clear();
+  for (const auto& c : children_) kids.push_back(c.get());
+  const unsigned long changes = childChanges_;
+  for (Clip* c : kids) {
+    if (childChanges_ != changes &&
+        std::none_of(children_.begin(), children_.end(), [c](const ClipPtr& p) { return p.get() == c; }))
+      continue;
+    c->advance();
+  }
   kids.clear();
   advancing_ = std::move(kids);
 }
@@ -165,6 +176,7 @@ ClipPtr Clip::addChildAt(const ClipPtr& child, std::size_t index) {
   if (child->parent_) child->parent_->removeChild(child);
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+  ++childChanges_;
   keep->parent_ = this;
   return keep;
 }
@@ -175,6 +187,7 @@ void Clip::removeChild(const ClipPtr& child) {
   child->parent_ = nullptr;
   child->placementIndex_ = -1;
   children_.erase(children_.begin() + index);
+  ++childChanges_;
 }
 
 void Clip::removeFromParent() {
@@ -193,6 +206,7 @@ void Clip::setChildIndex(const ClipPtr& child, std::size_t index) {
   children_.erase(children_.begin() + current);
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+  ++childChanges_;
 }
 
 void Clip::bringToFront(const ClipPtr& child) { setChildIndex(child, children_.size()); }

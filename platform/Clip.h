@@ -127,7 +127,8 @@ class Clip : public Animatable, public std::enable_shared_from_this<Clip> {
   int placementIndex_ = -1;  // which of the parent's placements made this clip
   Clip* parent_ = nullptr;
   std::vector<ClipPtr> children_;
-  std::vector<ClipPtr> advancing_;  // advance()'s copy of children_, kept for its capacity
+  std::vector<Clip*> advancing_;  // advance()'s copy of children_, kept for its capacity
+  unsigned long childChanges_ = 0;  // counts every change of children_
   std::map<int, std::function<void()>> scripts_;
   std::vector<PressHandler> presses_;
   PlacementObserver observer_;

@@ -273,3 +273,30 @@ TEST(FrameClock, TicksKeepExactTimeAndAWaitEndsOnTheFirstTickAtOrAfterIt) {
     EXPECT_LT(p.tickTime(endTick - 1) - p.tickTime(startTick), secondsToMicros(c.waitSeconds));
   }
 }
+
+// A frame script that changes its parent's children during a tick: the ones taken
+// away are not advanced (nor freed while the tick walks on), the ones moved are
+// advanced once, and every sibling left still is.
+TEST_F(Fixture, SiblingsTakenAwayOrMovedByAFrameScriptDuringATick) {
+  define(R"({"classes": {"Blink": {"frames": 3, "plays": true}, "Root": {}}})");
+  auto root = makeRoot("Root");
+  std::vector<ClipPtr> kids;
+  for (int i = 0; i < 5; ++i) kids.push_back(root->addChild(p.create("Blink", "k" + std::to_string(i))));
+  p.start();
+  p.advanceFrames(1);
+  // On its second frame the first one takes away the third and the fifth, and moves
+  // the fourth to the back.
+  std::weak_ptr<Clip> third = kids[2], fifth = kids[4];
+  kids[0]->setFrameScript(3, [&] {
+    root->removeChild(kids[2]);
+    root->removeChild(kids[4]);
+    root->setChildIndex(kids[3], 0);
+    kids[2].reset();
+    kids[4].reset();
+  });
+  p.advanceFrames(1);
+  EXPECT_TRUE(third.expired() && fifth.expired());
+  for (int i : {0, 1, 3}) EXPECT_EQ(kids[static_cast<std::size_t>(i)]->currentFrame(), 3) << i;
+  p.advanceFrames(1);
+  for (int i : {0, 1, 3}) EXPECT_EQ(kids[static_cast<std::size_t>(i)]->currentFrame(), 1) << i;
+}
