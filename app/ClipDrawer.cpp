@@ -142,6 +142,7 @@ void ClipDrawer::draw(const platform::Clip& clip, const Transform& parent) {
   cull();
   drawItems(nullptr);
   drawnValid_ = false;
+  heldValid_ = false;
 }
 
 void ClipDrawer::drawOver(const platform::Clip& clip, const Transform& parent,
@@ -152,7 +153,10 @@ void ClipDrawer::drawOver(const platform::Clip& clip, const Transform& parent,
 void ClipDrawer::endPaint() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
+  // What the cache lets go of at the end of a paint is never what that paint used.
+  heldValid_ = heldValid_ && textures_.forgotten() == forgottenAtStart_;
   textures_.endPaint(w, h);
+  forgottenAtEnd_ = textures_.forgotten();
 }
 
 void ClipDrawer::clearTo(platform::Color background, int w, int h) {
@@ -184,6 +188,7 @@ const std::vector<SDL_Rect>& ClipDrawer::drawChanges(const platform::Clip& clip,
   if (redraw != Redraw::kEverything && same && !afterStandIns) return rects_;
   cull();
   recordItems();
+  forgottenAtStart_ = textures_.forgotten();
   bool partial = redraw == Redraw::kChangedParts && drawnValid_ && !afterStandIns &&
                  changedAreas(w, h);
   drawn_.swap(drawing_);
@@ -209,6 +214,7 @@ const std::vector<SDL_Rect>& ClipDrawer::drawChanges(const platform::Clip& clip,
     clearTo(background, w, h);
     drawItems(nullptr);
   }
+  recordHeld();
   return rects_;
 }
 
@@ -322,6 +328,7 @@ bool ClipDrawer::changedAreas(int w, int h) {
 }
 
 void ClipDrawer::drawItems(const SDL_Rect* clip) {
+  area_ = clip;
   SDL_Rect common;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     if (hidden_[i]) continue;
@@ -330,11 +337,41 @@ void ClipDrawer::drawItems(const SDL_Rect* clip) {
     drawLook(items_[i]);
     if (i < painted_.size()) painted_[i] = 1;
   }
+  area_ = nullptr;
 }
 
 void ClipDrawer::keepUndrawn() {
+  bool trusted = heldValid_ && textures_.forgotten() == forgottenAtEnd_;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (hidden_[i] || painted_[i]) continue;
+    Item& item = items_[i];
+    // A PNG tells a move from a still by the sizes each paint asks of it: it is asked again.
+    bool png = !item.look->image.empty() && !endsWith(item.look->image, ".svg");
+    const Held* held = trusted && !png ? heldLastPaint(item.signature) : nullptr;
+    if (!held) {
+      drawLook(item, false);
+      continue;
+    }
+    item.held = *held;
+    for (const void* picture : held->pictures) textures_.keep(picture);
+    if (held->fontSize > 0) textures_.fonts().font(held->fontSize);
+  }
+}
+
+void ClipDrawer::recordHeld() {
+  holding_.clear();
   for (std::size_t i = 0; i < items_.size(); ++i)
-    if (!hidden_[i] && !painted_[i]) drawLook(items_[i], false);
+    if (!hidden_[i]) holding_.emplace_back(items_[i].signature, items_[i].held);
+  std::sort(holding_.begin(), holding_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  held_.swap(holding_);
+  heldValid_ = true;
+}
+
+const ClipDrawer::Held* ClipDrawer::heldLastPaint(std::uint64_t signature) const {
+  auto it = std::lower_bound(held_.begin(), held_.end(), signature,
+                             [](const auto& entry, std::uint64_t s) { return entry.first < s; });
+  return it != held_.end() && it->first == signature ? &it->second : nullptr;
 }
 
 // Everything that decides what an item puts where: what its look shows on this
@@ -470,41 +507,58 @@ bool ClipDrawer::coversOutput(int w, int h) const {
   return false;
 }
 
-void ClipDrawer::setColor(platform::Color color, double alpha) {
+void ClipDrawer::setColor(platform::Color color, double alpha, bool narrow) {
   Uint8 a = alphaByte(color.a * alpha);
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, a);
   // An opaque colour is written, not blended: in software that is a plain fill,
-  // many times quicker over the full-window boxes most screens are built on.
-  SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // many times quicker over the full-window boxes most screens are built on. But
+  // the plain fill stores past the cache, which costs about half a microsecond a
+  // row wherever a row starts or ends inside a cache line: over a narrow part,
+  // blending at full alpha is several times quicker, and leaves the same pixels.
+  bool plain = a == 255 && !narrow;
+  SDL_SetRenderDrawBlendMode(renderer_, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
-void ClipDrawer::drawLook(const Item& item, bool copy) {
+bool ClipDrawer::drawnNarrow(const SDL_FRect& box) const {
+  float left = box.x, right = box.x + box.w;
+  if (area_) {
+    left = std::max(left, static_cast<float>(area_->x));
+    right = std::min(right, static_cast<float>(area_->x + area_->w));
+  }
+  return right - left < kNarrowFill;
+}
+
+void ClipDrawer::drawLook(Item& item, bool copy) {
   const platform::Clip& clip = *item.clip;
   const platform::Look& look = *item.look;
   const Transform& at = item.at;
   if (look.box) {
     SDL_FRect box = at.map(*look.box);
-    if (look.fill && copy) {
-      setColor(*look.fill, at.alpha);
+    // Made at the very pixels it covers, the picture is copied, not scaled; a
+    // PNG is stretched where it is drawn. On the move, a stand-in is scaled.
+    SDL_Rect pixels = snapped(box);
+    Picture picture;
+    int ow = 0, oh = 0;
+    if (!look.image.empty()) {
+      SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+      SDL_Rect shown{-pixels.x, -pixels.y, ow, oh};
+      picture = textures_.image(look.image, pixels.w, pixels.h, shown);
+      item.held.pictures[0] = picture.held;
+    }
+    Uint8 alpha = alphaByte(at.alpha * 255);
+    if (look.fill && copy && !hidesItsFill(picture, box, pixels, alpha)) {
+      setColor(*look.fill, at.alpha, drawnNarrow(box));
       if (item.cut)
         SDL_RenderFillRectsF(renderer_, &seen_[item.firstPiece], static_cast<int>(item.pieceCount));
       else
         SDL_RenderFillRectF(renderer_, &box);
     }
-    if (!look.image.empty()) {
-      // Made at the very pixels it covers, the picture is copied, not scaled; a
-      // PNG is stretched where it is drawn. On the move, a stand-in is scaled.
-      SDL_Rect pixels = snapped(box);
-      int ow = 0, oh = 0;
-      SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-      SDL_Rect shown{-pixels.x, -pixels.y, ow, oh};
-      Picture picture = textures_.image(look.image, pixels.w, pixels.h, shown);
+    if (!look.image.empty() && copy) {
       SDL_Rect to{pixels.x + picture.x, pixels.y + picture.y, picture.w, picture.h};
       SDL_Rect from{0, 0, picture.w, picture.h};
-      if (picture.source && copy) drawStretched(picture, pixels, at.alpha);
+      if (picture.source) drawStretched(picture, pixels, at.alpha);
       bool seen = !picture.standIn || standInPart(picture, pixels, ow, oh, from, to);
-      if (picture.texture && copy && seen) {
-        Uint8 alpha = alphaByte(at.alpha * 255);
+      if (picture.texture && seen) {
         SDL_SetTextureAlphaMod(picture.texture, alpha);
         // A plain copy is many times quicker than a blend in software.
         SDL_SetTextureBlendMode(picture.texture, picture.opaque && alpha == 255
@@ -523,7 +577,19 @@ void ClipDrawer::drawLook(const Item& item, bool copy) {
     }
   }
   std::string_view text = shownText(clip, look);
-  if (!text.empty()) drawText(text, look, at, copy);
+  if (!text.empty()) drawText(text, item, copy);
+}
+
+bool ClipDrawer::hidesItsFill(const Picture& picture, const SDL_FRect& box, const SDL_Rect& pixels,
+                              Uint8 alpha) {
+  // The fill covers the box's pixels exactly only when its edges fall on whole pixels.
+  auto whole = [](float edge, int pixel) { return std::abs(edge - static_cast<float>(pixel)) < 1e-3f; };
+  bool onPixels = whole(box.x, pixels.x) && whole(box.y, pixels.y) &&
+                  whole(box.x + box.w, pixels.x + pixels.w) && whole(box.y + box.h, pixels.y + pixels.h);
+  bool coversBox = picture.source ||
+                   (picture.texture && picture.x == 0 && picture.y == 0 && picture.w == pixels.w &&
+                    picture.h == pixels.h);
+  return onPixels && coversBox && picture.opaque && !picture.standIn && alpha == 255;
 }
 
 void ClipDrawer::drawStretched(const Picture& picture, const SDL_Rect& pixels, double alpha) {
@@ -543,6 +609,12 @@ void ClipDrawer::drawStretched(const Picture& picture, const SDL_Rect& pixels, d
     if (!stripe_) return;
   }
   Uint8 a = alphaByte(alpha * 255);
+  if (SDL_Texture* part = stretchedPart(picture, pixels, area)) {
+    SDL_SetTextureAlphaMod(part, a);
+    SDL_SetTextureBlendMode(part, picture.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, part, nullptr, &area);
+    return;
+  }
   SDL_SetTextureAlphaMod(stripe_, a);
   SDL_SetTextureBlendMode(stripe_,
                           picture.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -565,6 +637,64 @@ void ClipDrawer::drawStretched(const Picture& picture, const SDL_Rect& pixels, d
   }
 }
 
+namespace {
+
+// Parts up to this share of the window are kept once stretched, a few of them at a time.
+constexpr long long kKeptPartShare = 12;
+constexpr std::size_t kMostKeptParts = 4;
+
+}  // namespace
+
+SDL_Texture* ClipDrawer::stretchedPart(const Picture& picture, const SDL_Rect& pixels,
+                                       const SDL_Rect& area) {
+  if (textures_.forgotten() != stretchedForgotten_) {
+    forgetStretchedParts();
+    stretchedForgotten_ = textures_.forgotten();
+  }
+  ++stretchPaint_;
+  for (auto& kept : stretched_)
+    if (kept.source == picture.source && kept.w == pixels.w && kept.h == pixels.h &&
+        SDL_RectEquals(&kept.area, &area)) {
+      kept.lastUsed = stretchPaint_;
+      return kept.texture;
+    }
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (static_cast<long long>(area.w) * area.h * kKeptPartShare > static_cast<long long>(ow) * oh)
+    return nullptr;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, kPictureFormat, SDL_TEXTUREACCESS_STREAMING,
+                                           area.w, area.h);
+  void* bytes = nullptr;
+  int pitch = 0;
+  bool made = false;
+  if (texture && SDL_LockTexture(texture, nullptr, &bytes, &pitch) == 0) {
+    if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(bytes, area.w, area.h, 32, pitch,
+                                                              kPictureFormat)) {
+      made = stretchPart(picture.source, pixels.w, pixels.h,
+                         {area.x - pixels.x, area.y - pixels.y, area.w, area.h}, out);
+      SDL_FreeSurface(out);
+    }
+    SDL_UnlockTexture(texture);
+  }
+  if (!made) {
+    if (texture) SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  if (stretched_.size() >= kMostKeptParts) {
+    auto oldest = std::min_element(stretched_.begin(), stretched_.end(),
+                                   [](const auto& a, const auto& b) { return a.lastUsed < b.lastUsed; });
+    SDL_DestroyTexture(oldest->texture);
+    stretched_.erase(oldest);
+  }
+  stretched_.push_back({picture.source, pixels.w, pixels.h, area, texture, stretchPaint_});
+  return texture;
+}
+
+void ClipDrawer::forgetStretchedParts() {
+  for (auto& kept : stretched_) SDL_DestroyTexture(kept.texture);
+  stretched_.clear();
+}
+
 void ClipDrawer::drawOutline(const SDL_FRect& box, const Transform& at) {
   // At least one pixel, so that a small window keeps every border.
   float tx = std::max(1.0f, static_cast<float>(kLineWidth * std::abs(at.sx)));
@@ -578,12 +708,15 @@ void ClipDrawer::drawOutline(const SDL_FRect& box, const Transform& at) {
   SDL_RenderFillRectsF(renderer_, edges, 4);
 }
 
-void ClipDrawer::drawText(std::string_view text, const platform::Look& look,
-                          const Transform& at, bool copy) {
+void ClipDrawer::drawText(std::string_view text, Item& item, bool copy) {
+  const platform::Look& look = *item.look;
+  const Transform& at = item.at;
   const std::string* key = nullptr;
   PlacedText placed = placeText(textures_.fonts(), text, look, at, &setTexts_, &key);
+  item.held.fontSize = placed.pixelSize;
   if (!key) return;
   Picture picture = textures_.text(*key, placed.block, placed.pixelSize, look.textColor, look.align);
+  item.held.pictures[1] = picture.held;
   if (!picture.texture) return;
   // The texture is as wide as the widest line; a shrunk text keeps its proportions,
   // made at its shrunk size so that it too is copied, not scaled.
@@ -593,6 +726,7 @@ void ClipDrawer::drawText(std::string_view text, const platform::Look& look,
     int h = std::max(1, static_cast<int>(std::lround(picture.h * fit)));
     picture = textures_.shrunkText(*key, placed.block, placed.pixelSize, look.textColor,
                                    look.align, w, h);
+    item.held.pictures[2] = picture.held;
     if (!picture.texture) return;
   }
   if (!copy) return;

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,6 +53,7 @@ class ClipDrawer {
       : renderer_(renderer), textures_(renderer, fontFile, assetFolder) {}
   ~ClipDrawer() {
     if (stripe_) SDL_DestroyTexture(stripe_);
+    forgetStretchedParts();
   }
   ClipDrawer(const ClipDrawer&) = delete;
   ClipDrawer& operator=(const ClipDrawer&) = delete;
@@ -76,15 +78,23 @@ class ClipDrawer {
   // Ends one paint of the textures' life count.
   void endPaint();
   void resetTextures() {
+    heldValid_ = false;
     textures_.clear();
     setTexts_.clear();
     if (stripe_) SDL_DestroyTexture(stripe_);
     stripe_ = nullptr;
+    forgetStretchedParts();
     stripeWidth_ = 0;
   }
   TextureCache& textures() { return textures_; }
 
  private:
+  // What one look took from the textures when it was drawn: its picture, its
+  // text (whole and shrunk) and the size of its font.
+  struct Held {
+    std::array<const void*, 3> pictures{};
+    int fontSize = 0;
+  };
   // One look of the tree, in drawing order, with the pixel area it may touch.
   struct Item {
     const platform::Clip* clip;
@@ -97,6 +107,7 @@ class ClipDrawer {
     // The parts of the fill still seen, when boxes drawn after it cover some of it.
     std::uint32_t firstPiece = 0, pieceCount = 0;
     bool cut = false;
+    Held held{};
   };
   void collect(const platform::Clip& clip, const Transform& parent);
   static std::uint64_t signatureOf(const Item& item);
@@ -116,14 +127,31 @@ class ClipDrawer {
   // without a box to bound it, items drawn in another order).
   bool changedAreas(int w, int h);
   // Makes sure the textures of the items this paint did not draw are kept: they
-  // are still on screen.
+  // are still on screen. An item that looks as it did is kept by what it held
+  // last paint, without setting its text or naming its picture again.
   void keepUndrawn();
-  void drawLook(const Item& item, bool copy = true);
+  // Notes what each item shown by this paint holds, for the next paint to keep.
+  void recordHeld();
+  const Held* heldLastPaint(std::uint64_t signature) const;
+  // Draws the item (or with `copy` false, only makes sure its textures are there),
+  // noting what it holds.
+  void drawLook(Item& item, bool copy = true);
+  // True when the look's own picture, drawn over its fill, leaves none of the fill to see.
+  static bool hidesItsFill(const Picture& picture, const SDL_FRect& box, const SDL_Rect& pixels,
+                           Uint8 alpha);
   // A decoded picture stretched to the box `pixels`, where the output and the clip show it.
   void drawStretched(const Picture& picture, const SDL_Rect& pixels, double alpha);
+  // The same part of the same picture stretched by an earlier paint, or made now and
+  // kept; null when the part is too big to keep.
+  SDL_Texture* stretchedPart(const Picture& picture, const SDL_Rect& pixels, const SDL_Rect& area);
+  void forgetStretchedParts();
   void drawOutline(const SDL_FRect& box, const Transform& at);
-  void drawText(std::string_view text, const platform::Look& look, const Transform& at, bool copy);
-  void setColor(platform::Color color, double alpha);
+  void drawText(std::string_view text, Item& item, bool copy);
+  // The draw colour; `narrow` for a fill of which only a narrow part is drawn.
+  void setColor(platform::Color color, double alpha, bool narrow = false);
+  // Fills drawn over fewer pixels across than this are blended (see setColor).
+  static constexpr int kNarrowFill = 128;
+  bool drawnNarrow(const SDL_FRect& box) const;
 
   SDL_Renderer* renderer_;
   TextureCache textures_;
@@ -144,9 +172,28 @@ class ClipDrawer {
   // Where decoded pictures are stretched into, a few rows at a time.
   SDL_Texture* stripe_ = nullptr;
   int stripeWidth_ = 0;
+  // Small parts of decoded pictures as stretched for recent paints: a still picture
+  // under something that moves (a background under a blinking button) is stretched
+  // once, not at every paint. Good while the textures forget nothing.
+  struct StretchedPart {
+    const SDL_Surface* source;
+    int w, h;
+    SDL_Rect area;
+    SDL_Texture* texture;
+    unsigned long lastUsed;
+  };
+  std::vector<StretchedPart> stretched_;
+  unsigned long stretchedForgotten_ = 0, stretchPaint_ = 0;
   // Which items the paint under way has drawn, and the rectangles it draws.
   std::vector<char> painted_;
   std::vector<SDL_Rect> rects_;
+  // The part of the output being drawn, null for all of it.
+  const SDL_Rect* area_ = nullptr;
+  // What the items of the last paint held, by signature, and whether it can be
+  // trusted: the textures forgot nothing during that paint nor since.
+  std::vector<std::pair<std::uint64_t, Held>> held_, holding_;
+  bool heldValid_ = false;
+  unsigned long forgottenAtStart_ = 0, forgottenAtEnd_ = 0;
 };
 
 }  // namespace app

@@ -35,6 +35,18 @@ SDL_Surface* stretched(SDL_Surface* surface, int w, int h) {
   return nullptr;
 }
 
+// ABGR8888 and ARGB8888 differ only in where red and blue stand.
+void swapRedAndBlue(SDL_Surface* surface) {
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                          static_cast<std::size_t>(y) * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      Uint32 p = row[x];
+      row[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    }
+  }
+}
+
 // Where each pixel of a line of `to` pixels samples a line of `from` pixels, in
 // 1/256ths: the two neighbours and the share of the second.
 struct Sample {
@@ -102,6 +114,28 @@ SDL_Surface* loadPicture(const std::string& path, int w, int h) {
   }
   if (!surface) sayImageNotReadable(path, IMG_GetError());
   return surface;
+}
+
+bool fillWith(SDL_Surface* from, SDL_Surface* out) {
+  Uint32 source = from->format->format, target = out->format->format;
+  if (from->w == out->w && from->h == out->h)
+    return SDL_ConvertPixels(from->w, from->h, source, from->pixels, from->pitch, target,
+                             out->pixels, out->pitch) == 0;
+  bool swapOnly = (source == SDL_PIXELFORMAT_ABGR8888 && target == SDL_PIXELFORMAT_ARGB8888) ||
+                  (source == SDL_PIXELFORMAT_ARGB8888 && target == SDL_PIXELFORMAT_ABGR8888);
+  if (source != target && !swapOnly) {
+    SDL_Surface* reordered = SDL_ConvertSurfaceFormat(from, target, 0);
+    bool filled = reordered && fillWith(reordered, out);
+    if (reordered) SDL_FreeSurface(reordered);
+    return filled;
+  }
+  // Stretched in the source's byte order straight into `out`, then put in its own.
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(out->pixels, out->w, out->h, 32,
+                                                         out->pitch, source);
+  bool filled = view && SDL_SoftStretchLinear(from, nullptr, view, nullptr) == 0;
+  if (view) SDL_FreeSurface(view);
+  if (filled && swapOnly) swapRedAndBlue(out);
+  return filled;
 }
 
 SDL_Surface* toSize(SDL_Surface* surface, int w, int h) {

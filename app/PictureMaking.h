@@ -29,6 +29,16 @@ SDL_Surface* loadPicture(const std::string& path, int w, int h);
 // A picture file decoded as it is, as SDL_PIXELFORMAT_ARGB8888, for stretching.
 SDL_Surface* decodedPicture(const std::string& path);
 
+// The byte order of every picture kept for drawing, the one texts and decoded PNGs
+// come in and the window's own surface has on common displays: copied or blended
+// into the window, a picture in another order would be reordered pixel by pixel,
+// several times slower in software.
+inline constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// `from` copied, or stretched (bilinear) when the sizes differ, to fill `out`, in the
+// byte order of `out`.
+bool fillWith(SDL_Surface* from, SDL_Surface* out);
+
 // `surface` stretched to exactly `w` x `h`, in place of `surface`; `surface`
 // itself when it cannot be.
 SDL_Surface* toSize(SDL_Surface* surface, int w, int h);

@@ -75,8 +75,9 @@ Picture TextureCache::remember(const std::string& key, SDL_Surface* surface, Kin
   auto& entry = entries_[key];
   release(entry);
   entry = {picture, paint_, bytes, kind};
+  entry.picture.held = &entry;
   bytes_[kind] += bytes;
-  return picture;
+  return entry.picture;
 }
 
 Picture TextureCache::rememberMade(const std::string& key, Uint32 format, int w, int h,
@@ -106,8 +107,9 @@ Picture TextureCache::rememberMade(const std::string& key, Uint32 format, int w,
   auto& entry = entries_[key];
   release(entry);
   entry = {picture, paint_, made ? bytesOf(w, h) : 0, kImage};
+  entry.picture.held = &entry;
   bytes_[kImage] += entry.bytes;
-  return picture;
+  return entry.picture;
 }
 
 std::string TextureCache::textKey(const TextBlock& block, int pixelSize, platform::Color color,
@@ -179,10 +181,9 @@ Picture TextureCache::image(const std::string& file, int w, int h, SDL_Rect show
   }
   if (svg) {
     SDL_Surface* drawn = loadPicture(file, w, h);
-    if (!drawn || (drawn->w == w && drawn->h == h)) return remember(key, drawn, kImage);
-    Picture picture = rememberMade(key, drawn->format->format, w, h, [&](SDL_Surface* out) {
-      return SDL_SoftStretchLinear(drawn, nullptr, out, nullptr) == 0;
-    });
+    if (!drawn) return remember(key, nullptr, kImage);
+    Picture picture = rememberMade(key, kPictureFormat, w, h,
+                                   [&](SDL_Surface* out) { return fillWith(drawn, out); });
     SDL_FreeSurface(drawn);
     return picture;
   }
@@ -193,11 +194,13 @@ Picture TextureCache::image(const std::string& file, int w, int h, SDL_Rect show
   // Still again: the texture it moved with is no longer drawn.
   drop("s:" + file);
   if (!source) return remember(key, nullptr, kImage);
+  const Entry& pixels = entries_["d:" + file];
   Picture picture;
   picture.source = source;
   picture.w = w;
   picture.h = h;
-  picture.opaque = entries_["d:" + file].picture.opaque;
+  picture.opaque = pixels.picture.opaque;
+  picture.held = &pixels;
   return picture;
 }
 
@@ -269,7 +272,13 @@ void TextureCache::drop(const std::string& key) {
   if (auto it = entries_.find(key); it != entries_.end()) {
     release(it->second);
     entries_.erase(it);
+    ++forgotten_;
   }
+}
+
+void TextureCache::keep(const void* held) {
+  // Only ever the address of an entry still in the map: see forgotten().
+  if (held) static_cast<Entry*>(const_cast<void*>(held))->lastUsed = paint_;
 }
 
 SDL_Surface* TextureCache::decoded(const std::string& file) {
@@ -284,6 +293,7 @@ SDL_Surface* TextureCache::decoded(const std::string& file) {
   auto& entry = entries_[key];
   entry = {Picture{}, paint_, surface ? bytesOf(surface->w, surface->h) : 0, kImage, surface};
   entry.picture.opaque = surface && allOpaque(surface);
+  entry.picture.held = &entry;
   bytes_[kImage] += entry.bytes;
   return surface;
 }
@@ -300,11 +310,12 @@ void TextureCache::endPaint(int w, int h) {
   asked_.clear();
   standIns_ = false;
   for (auto& [key, entry] : entries_) entry.shownBefore = entry.lastUsed == shown;
-  std::erase_if(entries_, [&](auto& item) {
-    bool stale = paint_ - item.second.lastUsed > kKeepPaints;
-    if (stale) release(item.second);
-    return stale;
-  });
+  if (std::erase_if(entries_, [&](auto& item) {
+        bool stale = paint_ - item.second.lastUsed > kKeepPaints;
+        if (stale) release(item.second);
+        return stale;
+      }) > 0)
+    ++forgotten_;
   std::size_t offScreen[2] = {0, 0};
   for (const auto& [key, entry] : entries_)
     if (entry.lastUsed != shown) offScreen[entry.kind] += entry.bytes;
@@ -331,12 +342,14 @@ std::size_t TextureCache::dropLeastRecent(Kind kind, unsigned long shown) {
   std::size_t freed = std::max<std::size_t>(oldest->second.bytes, 1);
   release(oldest->second);
   entries_.erase(oldest);
+  ++forgotten_;
   return freed;
 }
 
 void TextureCache::clear() {
   for (auto& [key, entry] : entries_) release(entry);
   entries_.clear();
+  ++forgotten_;
   bytes_[kText] = bytes_[kImage] = 0;
   asked_.clear();
   askedBefore_.clear();

@@ -32,6 +32,8 @@ struct Picture {
   // Made at another size, to be drawn scaled to the whole box: a picture whose
   // size changes from paint to paint (a zoom) is made again only once it holds still.
   bool standIn = false;
+  // Where the cache keeps it, for TextureCache::keep(); null when it keeps nothing.
+  const void* held = nullptr;
 };
 
 class TextureCache {
@@ -60,6 +62,12 @@ class TextureCache {
   Picture image(const std::string& file, int w, int h, SDL_Rect shown = {0, 0, 0, 0});
   // True when the paint under way drew a stand-in: the next one must draw all again.
   bool drewStandIns() const { return standIns_; }
+  // Counts the paint under way as showing a picture an earlier paint was given, as
+  // asking for it again would, without naming it: `held` is the picture's `held`,
+  // good for as long as forgotten() stays the same.
+  void keep(const void* held);
+  // Changes each time the cache lets go of any picture it held.
+  unsigned long forgotten() const { return forgotten_; }
 
   FontShelf& fonts() { return fonts_; }
 
@@ -122,6 +130,7 @@ class TextureCache {
   std::size_t made_ = 0;
   std::size_t bytes_[2] = {0, 0};
   unsigned long paint_ = 0;
+  unsigned long forgotten_ = 0;
 };
 
 // True for a picture name that stays inside the asset folder: relative, no "..".

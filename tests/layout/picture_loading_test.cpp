@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "app/PictureMaking.h"
 #include "app/Snapshot.h"
 #include "app/TextureCache.h"
 #include "platform/Platform.h"
@@ -42,6 +43,48 @@ TEST_F(Pictures, AnSvgIsRasterizedAtEachSizeItIsDrawnAt) {
   // The same size again is the same texture, not a new rasterization.
   EXPECT_EQ(cache.image("art/test-pattern.svg", 100, 50).texture,
             cache.image("art/test-pattern.svg", 100, 50).texture);
+}
+
+// Kept in the byte order texts come in and the window has, so that drawing a
+// picture copies or blends it without reordering every pixel; its colours unchanged.
+TEST_F(Pictures, AnSvgIsKeptInTheByteOrderItIsDrawnInWithItsOwnColours) {
+  app::Snapshot shot(400, 200, AA_FIXTURE_DIR);
+  ASSERT_TRUE(shot.ok());
+  auto& cache = shot.drawer().textures();
+  for (auto [w, h] : {std::pair{200, 100}, std::pair{150, 90}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    app::Picture picture = cache.image("art/test-pattern.svg", w, h);
+    ASSERT_NE(picture.texture, nullptr);
+    Uint32 format = 0;
+    SDL_QueryTexture(picture.texture, &format, nullptr, nullptr, nullptr);
+    EXPECT_EQ(format, app::kPictureFormat) << SDL_GetPixelFormatName(format);
+  }
+  // Red stays red and blue blue, made at the size drawn or stretched to it.
+  platform::PlatformOptions options;
+  options.assetFolder = AA_FIXTURE_DIR;
+  options.dataFolder = std::filesystem::temp_directory_path() / "aa-picture-order-test";
+  platform::Platform platform(options);
+  platform::ClassDef def;
+  def.name = "Pattern";
+  platform::Look look;
+  look.box = platform::Rect{0, 0, 400, 200};
+  look.image = "art/test-pattern.svg";
+  def.look = look;
+  platform.scenes.define(def);
+  auto clip = platform.create("Pattern");
+  platform::StageInfo stage;
+  stage.width = 400;
+  stage.height = 200;
+  for (bool exact : {true, false}) {
+    app::Snapshot whole(exact ? 400 : 330, exact ? 200 : 170, AA_FIXTURE_DIR);
+    whole.drawStage(*clip, stage);
+    platform::Color left = whole.pixel(whole.width() / 8, whole.height() / 2);
+    platform::Color right = whole.pixel(whole.width() * 7 / 8, whole.height() / 2);
+    EXPECT_GT(left.r, 200) << exact;
+    EXPECT_LT(left.b, 60) << exact;
+    EXPECT_GT(right.b, 180) << exact;
+    EXPECT_LT(right.r, 60) << exact;
+  }
 }
 
 TEST_F(Pictures, SvgAndPngLooksAreDrawnIntoTheirBoxesAtTheWindowsScale) {

@@ -103,6 +103,50 @@ TEST(TextureMemory, WhatTheScreenShowsIsKeptThroughPaintsThatDoNotDrawIt) {
   EXPECT_EQ(textures.made(), made) << "a picture on screen was made again";
 }
 
+// A still PNG that one paint leaves alone and the next draws in part stays still:
+// it is not taken for a picture on the move (and made again as a stand-in).
+TEST(TextureMemory, AStillPngLeftAloneByOnePaintIsStillWhenTheNextDrawsIt) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  IMG_Init(IMG_INIT_PNG);
+  platform::PlatformOptions options;
+  options.assetFolder = AA_ASSET_DIR;
+  options.dataFolder = std::filesystem::temp_directory_path() / "aa-texture-still-png-test";
+  platform::Platform platform(options);
+  auto define = [&](const char* name, platform::Rect box, const char* image,
+                    std::optional<platform::Color> fill) {
+    platform::ClassDef def;
+    def.name = name;
+    platform::Look look;
+    look.box = box;
+    if (image) look.image = image;
+    look.fill = fill;
+    def.look = look;
+    platform.scenes.define(def);
+  };
+  define("Ground", {0, 0, 1280, 720}, nullptr, platform::Color{30, 40, 60, 255});
+  define("Room", {0, 0, 640, 720}, "art/training-room.png", std::nullopt);
+  define("Marker", {0, 0, 20, 20}, nullptr, platform::Color{250, 200, 40, 255});
+  auto root = platform.create("Ground");
+  root->addChild(platform.create("Room"));
+  auto overRoom = root->addChild(platform.create("Marker"));
+  auto beside = root->addChild(platform.create("Marker"));
+  platform::StageInfo stage;
+  app::Snapshot shot(1280, 720, AA_ASSET_DIR);
+  auto& textures = shot.drawer().textures();
+  overRoom->x = 100;
+  beside->x = 1000;
+  shot.drawStage(*root, stage);
+  shot.drawStageChanges(*root, stage);
+  std::size_t made = textures.made();
+  for (int step = 0; step < 20; ++step) {
+    // Each paint moves one marker only: the picture is drawn by every other paint.
+    (step % 2 ? overRoom : beside)->y = 100 + 10 * step;
+    EXPECT_FALSE(shot.drawStageChanges(*root, stage).empty());
+    EXPECT_FALSE(textures.drewStandIns()) << "step " << step;
+  }
+  EXPECT_EQ(textures.made(), made) << "the still picture was made again";
+}
+
 }  // namespace
 
 // A PNG whose size changes from paint to paint lends its decoded pixels to the
