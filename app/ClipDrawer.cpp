@@ -639,9 +639,8 @@ void ClipDrawer::drawStretched(const Picture& picture, const SDL_Rect& pixels, d
 
 namespace {
 
-// Parts up to this share of the window are kept once stretched, a few of them at a time.
-constexpr long long kKeptPartShare = 12;
-constexpr std::size_t kMostKeptParts = 4;
+// Parts are kept once stretched up to this share of the window's pixels, all together.
+constexpr long long kKeptPartsShare = 10;
 
 }  // namespace
 
@@ -660,8 +659,9 @@ SDL_Texture* ClipDrawer::stretchedPart(const Picture& picture, const SDL_Rect& p
     }
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  if (static_cast<long long>(area.w) * area.h * kKeptPartShare > static_cast<long long>(ow) * oh)
-    return nullptr;
+  const long long room = static_cast<long long>(ow) * oh / kKeptPartsShare;
+  auto pixelsOf = [](const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; };
+  if (pixelsOf(area) > room) return nullptr;
   SDL_Texture* texture = SDL_CreateTexture(renderer_, kPictureFormat, SDL_TEXTUREACCESS_STREAMING,
                                            area.w, area.h);
   void* bytes = nullptr;
@@ -680,9 +680,12 @@ SDL_Texture* ClipDrawer::stretchedPart(const Picture& picture, const SDL_Rect& p
     if (texture) SDL_DestroyTexture(texture);
     return nullptr;
   }
-  if (stretched_.size() >= kMostKeptParts) {
+  long long kept = pixelsOf(area);
+  for (const auto& part : stretched_) kept += pixelsOf(part.area);
+  while (kept > room && !stretched_.empty()) {
     auto oldest = std::min_element(stretched_.begin(), stretched_.end(),
                                    [](const auto& a, const auto& b) { return a.lastUsed < b.lastUsed; });
+    kept -= pixelsOf(oldest->area);
     SDL_DestroyTexture(oldest->texture);
     stretched_.erase(oldest);
   }

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <functional>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/PictureMaking.h"
 
 namespace app {
@@ -17,6 +21,9 @@ constexpr unsigned long kKeepPaints = 60;
 // for each byte of the window: texts, and pictures. What the last paint showed
 // is kept whatever its size, for as long as it is shown.
 constexpr double kOffScreenShare[] = {0.25, 0.25};
+
+// Freed texture memory past this is handed back to the system.
+constexpr std::size_t kTrimAfterFreeing = 1u << 20;
 
 // True when no pixel of a four-byte surface lets anything under it show through.
 bool allOpaque(SDL_Surface* surface) {
@@ -329,6 +336,21 @@ void TextureCache::endPaint(int w, int h) {
     }
   }
   fonts_.endPaint();
+  returnFreedMemory();
+}
+
+void TextureCache::returnFreedMemory() {
+#ifdef __GLIBC__
+  // Small textures live among the allocator's other blocks, and what they free in
+  // the middle of its heap stays with the process until it is handed back: once a
+  // good deal has been freed (a screen left), it is.
+  std::size_t held = bytes_[kText] + bytes_[kImage];
+  if (held + kTrimAfterFreeing < heldAtTrim_) {
+    malloc_trim(0);
+    heldAtTrim_ = held;
+  }
+  heldAtTrim_ = std::max(heldAtTrim_, held);
+#endif
 }
 
 std::size_t TextureCache::dropLeastRecent(Kind kind, unsigned long shown) {

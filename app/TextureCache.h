@@ -114,6 +114,8 @@ class TextureCache {
   Picture pngStandIn(const std::string& file);
   // A copy of the pixels of a PNG's stand-in, to draw it from once it is still; null when there is none.
   SDL_Surface* pixelsOfStandIn(const std::string& file);
+  // Hands memory back to the system once much has been freed since it last did.
+  void returnFreedMemory();
   // Frees the entry under `key`, if any.
   void drop(const std::string& key);
   // Frees what `entry` holds; the entry itself is erased or overwritten next.
@@ -131,6 +133,8 @@ class TextureCache {
   std::size_t bytes_[2] = {0, 0};
   unsigned long paint_ = 0;
   unsigned long forgotten_ = 0;
+  // What the kept textures held at most since memory was last handed back.
+  std::size_t heldAtTrim_ = 0;
 };
 
 // True for a picture name that stays inside the asset folder: relative, no "..".
