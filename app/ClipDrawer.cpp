@@ -143,6 +143,8 @@ void ClipDrawer::draw(const platform::Clip& clip, const Transform& parent) {
   drawItems(nullptr);
   drawnValid_ = false;
   heldValid_ = false;
+  endTextPaint();
+  textsValid_ = false;
 }
 
 void ClipDrawer::drawOver(const platform::Clip& clip, const Transform& parent,
@@ -154,7 +156,9 @@ void ClipDrawer::endPaint() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   // What the cache lets go of at the end of a paint is never what that paint used.
-  heldValid_ = heldValid_ && textures_.forgotten() == forgottenAtStart_;
+  bool kept = textures_.forgotten() == forgottenAtStart_;
+  heldValid_ = heldValid_ && kept;
+  textsValid_ = kept;
   textures_.endPaint(w, h);
   forgottenAtEnd_ = textures_.forgotten();
 }
@@ -208,13 +212,14 @@ const std::vector<SDL_Rect>& ClipDrawer::drawChanges(const platform::Clip& clip,
   }
   // A scaled copy cut by a rectangle is not sampled as the same copy uncut: a
   // paint with stand-ins is a whole one.
-  standInsDrawn_ = textures_.drewStandIns();
+  standInsDrawn_ = textures_.drewStandIns() || textStandIns_;
   if (partial && standInsDrawn_) {
     rects_.assign(1, SDL_Rect{0, 0, w, h});
     clearTo(background, w, h);
     drawItems(nullptr);
   }
   recordHeld();
+  endTextPaint();
   return rects_;
 }
 
@@ -640,7 +645,7 @@ void ClipDrawer::drawStretched(const Picture& picture, const SDL_Rect& pixels, d
 namespace {
 
 // Parts are kept once stretched up to this share of the window's pixels, all together.
-constexpr long long kKeptPartsShare = 10;
+constexpr long long kKeptPartsShare = 16;
 
 }  // namespace
 
@@ -711,9 +716,71 @@ void ClipDrawer::drawOutline(const SDL_FRect& box, const Transform& at) {
   SDL_RenderFillRectsF(renderer_, edges, 4);
 }
 
+namespace {
+
+// Where a text's box stands, or for a text without one its anchor and scale.
+SDL_FRect textBoxOf(const platform::Look& look, const Transform& at) {
+  if (look.textArea()) return at.map(*look.textArea());
+  return {static_cast<float>(at.ox), static_cast<float>(at.oy), static_cast<float>(at.sx),
+          static_cast<float>(at.sy)};
+}
+
+bool sameClipAndLook(const platform::Clip* clip, const platform::Look* look, const platform::Clip* c2,
+                     const platform::Look* l2) {
+  return clip == c2 && look == l2;
+}
+
+}  // namespace
+
+const ClipDrawer::DrawnText* ClipDrawer::textDrawnLastPaint(const platform::Clip* clip,
+                                                           const platform::Look* look) const {
+  auto it = std::lower_bound(textsDrawn_.begin(), textsDrawn_.end(), std::pair{clip, look},
+                             [](const DrawnText& t, const auto& k) {
+                               return std::pair{t.clip, t.look} < k;
+                             });
+  return it != textsDrawn_.end() && sameClipAndLook(it->clip, it->look, clip, look) ? &*it : nullptr;
+}
+
+bool ClipDrawer::drawTextStandIn(std::string_view text, const Item& item, int askedSize,
+                                 const SDL_FRect& box) {
+  const DrawnText* last = textDrawnLastPaint(item.clip, item.look);
+  if (!last || last->text != text || last->askedSize == askedSize || !last->texture ||
+      !textsValid_ || textures_.forgotten() != forgottenAtEnd_ || last->box.w == 0 ||
+      last->box.h == 0)
+    return false;
+  // The texture's rectangle, moved and scaled with its box.
+  float sx = box.w / last->box.w, sy = box.h / last->box.h;
+  SDL_Rect to{static_cast<int>(std::lround(box.x + (last->where.x - last->box.x) * sx)),
+              static_cast<int>(std::lround(box.y + (last->where.y - last->box.y) * sy)),
+              std::max(1, static_cast<int>(std::lround(last->where.w * sx))),
+              std::max(1, static_cast<int>(std::lround(last->where.h * sy)))};
+  textures_.keep(last->held);
+  SDL_SetTextureAlphaMod(last->texture, alphaByte(item.at.alpha * item.look->textColor.a));
+  SDL_SetTextureScaleMode(last->texture, SDL_ScaleModeNearest);
+  SDL_RenderCopy(renderer_, last->texture, nullptr, &to);
+  SDL_SetTextureScaleMode(last->texture, SDL_ScaleModeLinear);
+  DrawnText moving = *last;
+  moving.askedSize = askedSize;
+  textsDrawing_.push_back(std::move(moving));
+  textStandIns_ = true;
+  return true;
+}
+
+void ClipDrawer::endTextPaint() {
+  std::sort(textsDrawing_.begin(), textsDrawing_.end(), [](const DrawnText& a, const DrawnText& b) {
+    return std::pair{a.clip, a.look} < std::pair{b.clip, b.look};
+  });
+  textsDrawn_.swap(textsDrawing_);
+  textsDrawing_.clear();
+  textStandIns_ = false;
+}
+
 void ClipDrawer::drawText(std::string_view text, Item& item, bool copy) {
   const platform::Look& look = *item.look;
   const Transform& at = item.at;
+  SDL_FRect box = textBoxOf(look, at);
+  int askedSize = fontPixelSize(look, at.sx, at.sy);
+  if (copy && drawTextStandIn(text, item, askedSize, box)) return;
   const std::string* key = nullptr;
   PlacedText placed = placeText(textures_.fonts(), text, look, at, &setTexts_, &key);
   item.held.fontSize = placed.pixelSize;
@@ -741,6 +808,8 @@ void ClipDrawer::drawText(std::string_view text, Item& item, bool copy) {
                  picture.w, picture.h};
   SDL_SetTextureAlphaMod(picture.texture, alphaByte(at.alpha * look.textColor.a));
   SDL_RenderCopy(renderer_, picture.texture, nullptr, &where);
+  textsDrawing_.push_back({item.clip, item.look, std::string(text), askedSize, box, where,
+                           picture.held, picture.texture});
 }
 
 }  // namespace app

@@ -79,6 +79,7 @@ class ClipDrawer {
   void endPaint();
   void resetTextures() {
     heldValid_ = false;
+    textsValid_ = false;
     textures_.clear();
     setTexts_.clear();
     if (stripe_) SDL_DestroyTexture(stripe_);
@@ -183,6 +184,25 @@ class ClipDrawer {
     unsigned long lastUsed;
   };
   std::vector<StretchedPart> stretched_;
+  // The texts each paint drew, by clip and look: a text whose size changes from
+  // paint to paint (a zoom) is drawn scaled from the texture it last had at a size
+  // that held still, and set again only once its size holds still too.
+  struct DrawnText {
+    const platform::Clip* clip;
+    const platform::Look* look;
+    std::string text;
+    int askedSize;            // the pixel size the paint asked for
+    SDL_FRect box;            // where its box stood when the texture was set
+    SDL_Rect where;           // and where the texture was drawn then
+    const void* held;
+    SDL_Texture* texture;
+  };
+  std::vector<DrawnText> textsDrawn_, textsDrawing_;
+  bool textsValid_ = false, textStandIns_ = false;
+  const DrawnText* textDrawnLastPaint(const platform::Clip* clip, const platform::Look* look) const;
+  // Draws a moving text from its last still texture; false when there is none to use.
+  bool drawTextStandIn(std::string_view text, const Item& item, int askedSize, const SDL_FRect& box);
+  void endTextPaint();
   unsigned long stretchedForgotten_ = 0, stretchPaint_ = 0;
   // Which items the paint under way has drawn, and the rectangles it draws.
   std::vector<char> painted_;

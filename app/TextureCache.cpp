@@ -20,7 +20,7 @@ constexpr unsigned long kKeepPaints = 60;
 // What no screen shows any longer is kept, of each kind, up to this many bytes
 // for each byte of the window: texts, and pictures. What the last paint showed
 // is kept whatever its size, for as long as it is shown.
-constexpr double kOffScreenShare[] = {0.25, 0.25};
+constexpr double kOffScreenShare[] = {0.15, 0.15};
 
 // Freed texture memory past this is handed back to the system.
 constexpr std::size_t kTrimAfterFreeing = 1u << 20;

@@ -147,6 +147,48 @@ TEST(TextureMemory, AStillPngLeftAloneByOnePaintIsStillWhenTheNextDrawsIt) {
   EXPECT_EQ(textures.made(), made) << "the still picture was made again";
 }
 
+// A text growing from paint to paint (the map's zoom) is drawn scaled from the
+// texture it was last set in, and set again once, when its size holds still.
+TEST(TextureMemory, AGrowingTextIsSetAgainOnlyOnceItHoldsStill) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  platform::PlatformOptions options;
+  options.assetFolder = AA_ASSET_DIR;
+  options.dataFolder = std::filesystem::temp_directory_path() / "aa-texture-text-zoom-test";
+  platform::Platform platform(options);
+  platform::ClassDef ground;
+  ground.name = "Ground";
+  ground.look = platform::Look{};
+  ground.look->box = platform::Rect{0, 0, 1280, 720};
+  ground.look->fill = platform::Color{20, 60, 50, 255};
+  platform.scenes.define(ground);
+  platform::ClassDef label;
+  label.name = "Sector";
+  label.look = platform::Look{};
+  label.look->box = platform::Rect{0, 0, 400, 60};
+  label.look->text = "NORTH-WEST SECTOR";
+  label.look->textSize = 28;
+  platform.scenes.define(label);
+  auto root = platform.create("Ground");
+  auto sector = root->addChild(platform.create("Sector"));
+  platform::StageInfo stage;
+  app::Snapshot shot(1280, 720, AA_ASSET_DIR);
+  auto& textures = shot.drawer().textures();
+  shot.drawStageChanges(*root, stage);
+  std::size_t made = textures.made();
+  for (int step = 1; step <= 10; ++step) {
+    sector->scaleX = sector->scaleY = 1 + 0.1 * step;
+    shot.drawStageChanges(*root, stage);
+  }
+  EXPECT_EQ(textures.made(), made) << "the text was set again while it grew";
+  for (int still = 0; still < 3; ++still) shot.drawStageChanges(*root, stage);
+  EXPECT_EQ(textures.made(), made + 1) << "the text was not set at its new size once still";
+  // Set at its size, it is drawn as a whole repaint draws it.
+  app::Snapshot whole(1280, 720, AA_ASSET_DIR);
+  whole.drawStage(*root, stage);
+  SDL_Point at = shot.firstDifference(whole);
+  EXPECT_EQ(at.x, -1) << "first difference at " << at.x << "," << at.y;
+}
+
 }  // namespace
 
 // A PNG whose size changes from paint to paint lends its decoded pixels to the
