@@ -46,8 +46,9 @@ TEST_F(Pictures, AnSvgIsRasterizedAtEachSizeItIsDrawnAt) {
 }
 
 // Kept in the byte order texts come in and the window has, so that drawing a
-// picture copies or blends it without reordering every pixel; its colours unchanged.
-TEST_F(Pictures, AnSvgIsKeptInTheByteOrderItIsDrawnInWithItsOwnColours) {
+// picture copies or blends it without reordering every pixel, whether it was
+// rasterized at the size drawn or stretched to it (its colours: the test below).
+TEST_F(Pictures, AnSvgIsKeptInTheByteOrderItIsDrawnIn) {
   app::Snapshot shot(400, 200, AA_FIXTURE_DIR);
   ASSERT_TRUE(shot.ok());
   auto& cache = shot.drawer().textures();
@@ -58,32 +59,6 @@ TEST_F(Pictures, AnSvgIsKeptInTheByteOrderItIsDrawnInWithItsOwnColours) {
     Uint32 format = 0;
     SDL_QueryTexture(picture.texture, &format, nullptr, nullptr, nullptr);
     EXPECT_EQ(format, app::kPictureFormat) << SDL_GetPixelFormatName(format);
-  }
-  // Red stays red and blue blue, made at the size drawn or stretched to it.
-  platform::PlatformOptions options;
-  options.assetFolder = AA_FIXTURE_DIR;
-  options.dataFolder = std::filesystem::temp_directory_path() / "aa-picture-order-test";
-  platform::Platform platform(options);
-  platform::ClassDef def;
-  def.name = "Pattern";
-  platform::Look look;
-  look.box = platform::Rect{0, 0, 400, 200};
-  look.image = "art/test-pattern.svg";
-  def.look = look;
-  platform.scenes.define(def);
-  auto clip = platform.create("Pattern");
-  platform::StageInfo stage;
-  stage.width = 400;
-  stage.height = 200;
-  for (bool exact : {true, false}) {
-    app::Snapshot whole(exact ? 400 : 330, exact ? 200 : 170, AA_FIXTURE_DIR);
-    whole.drawStage(*clip, stage);
-    platform::Color left = whole.pixel(whole.width() / 8, whole.height() / 2);
-    platform::Color right = whole.pixel(whole.width() * 7 / 8, whole.height() / 2);
-    EXPECT_GT(left.r, 200) << exact;
-    EXPECT_LT(left.b, 60) << exact;
-    EXPECT_GT(right.b, 180) << exact;
-    EXPECT_LT(right.r, 60) << exact;
   }
 }
 
@@ -96,9 +71,15 @@ TEST_F(Pictures, SvgAndPngLooksAreDrawnIntoTheirBoxesAtTheWindowsScale) {
       {"art/test-pattern.svg", {224, 60, 40, 255}, {40, 80, 200, 255}},
       {"art/test-pattern.png", {40, 160, 70, 255}, {250, 250, 250, 255}},
   };
-  platform::StageInfo stage;  // 1280 x 720, drawn at half size
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.image);
+  // Drawn at half size, and stretched otherwise on each axis (the picture then
+  // made at another size and stretched to the box).
+  struct Window {
+    int w, h;
+  };
+  platform::StageInfo stage;  // 1280 x 720
+  for (const auto& [c, window] : {std::pair{cases[0], Window{640, 360}}, std::pair{cases[1], Window{640, 360}},
+                                  std::pair{cases[0], Window{600, 400}}, std::pair{cases[1], Window{600, 400}}}) {
+    SCOPED_TRACE(std::string(c.image) + " " + std::to_string(window.w) + "x" + std::to_string(window.h));
     platform::PlatformOptions options;
     options.assetFolder = AA_FIXTURE_DIR;
     options.dataFolder = std::filesystem::temp_directory_path() / "aa-picture-test";
@@ -111,15 +92,18 @@ TEST_F(Pictures, SvgAndPngLooksAreDrawnIntoTheirBoxesAtTheWindowsScale) {
     def.look = look;
     platform.scenes.define(def);
     auto clip = platform.create("PictureProbe");
-    app::Snapshot shot(640, 360, AA_FIXTURE_DIR);
+    app::Snapshot shot(window.w, window.h, AA_FIXTURE_DIR);
     shot.drawStage(*clip, stage);
-    // The box is [100 50 200 100] in pixels: its left and right quarters.
+    // Its left and right quarters, and just left of the box.
+    auto at = [&](double x, double y) {
+      return shot.pixel(static_cast<int>(x * window.w / 1280), static_cast<int>(y * window.h / 720));
+    };
     auto near = [](platform::Color a, platform::Color b) {
       return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8;
     };
-    EXPECT_TRUE(near(shot.pixel(110, 100), c.left));
-    EXPECT_TRUE(near(shot.pixel(290, 100), c.right));
-    EXPECT_TRUE(near(shot.pixel(90, 100), stage.background));
+    EXPECT_TRUE(near(at(220, 200), c.left));
+    EXPECT_TRUE(near(at(580, 200), c.right));
+    EXPECT_TRUE(near(at(180, 200), stage.background));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/Snapshot.h"
@@ -18,6 +19,30 @@
 namespace {
 
 using namespace testing_support;
+
+// A platform of its own for a small scene of boxes, pictures and texts.
+struct SmallScene {
+  explicit SmallScene(const char* folder) : platform(options(folder)) {}
+  static platform::PlatformOptions options(const char* folder) {
+    platform::PlatformOptions o;
+    o.assetFolder = AA_ASSET_DIR;
+    o.dataFolder = std::filesystem::temp_directory_path() / folder;
+    return o;
+  }
+  void define(const char* name, platform::Rect box, const char* image,
+              std::optional<platform::Color> fill, const char* text = nullptr) {
+    platform::ClassDef def;
+    def.name = name;
+    platform::Look look;
+    look.box = box;
+    if (image) look.image = image;
+    if (text) look.text = text;
+    look.fill = fill;
+    def.look = look;
+    platform.scenes.define(def);
+  }
+  platform::Platform platform;
+};
 
 TEST(TextureMemory, AZoomingMapLeavesNoTextureOrFontBehindForEverySizeItPassedThrough) {
   ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
@@ -63,25 +88,12 @@ TEST(TextureMemory, AZoomingMapLeavesNoTextureOrFontBehindForEverySizeItPassedTh
 // beside two big pictures, then over them, makes no picture a second time.
 TEST(TextureMemory, WhatTheScreenShowsIsKeptThroughPaintsThatDoNotDrawIt) {
   ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-  platform::PlatformOptions options;
-  options.assetFolder = AA_ASSET_DIR;
-  options.dataFolder = std::filesystem::temp_directory_path() / "aa-texture-keep-test";
-  platform::Platform platform(options);
-  auto define = [&](const char* name, platform::Rect box, const char* image,
-                    std::optional<platform::Color> fill) {
-    platform::ClassDef def;
-    def.name = name;
-    platform::Look look;
-    look.box = box;
-    if (image) look.image = image;
-    look.fill = fill;
-    def.look = look;
-    platform.scenes.define(def);
-  };
-  define("Ground", {0, 0, 1280, 720}, nullptr, platform::Color{30, 40, 60, 255});
-  define("LeftDoor", {0, 0, 640, 720}, "art/door-left.svg", std::nullopt);
-  define("RightDoor", {640, 0, 400, 720}, "art/door-right.svg", std::nullopt);
-  define("Marker", {0, 0, 20, 20}, nullptr, platform::Color{250, 200, 40, 255});
+  SmallScene scene("aa-texture-keep-test");
+  auto& platform = scene.platform;
+  scene.define("Ground", {0, 0, 1280, 720}, nullptr, platform::Color{30, 40, 60, 255});
+  scene.define("LeftDoor", {0, 0, 640, 720}, "art/door-left.svg", std::nullopt);
+  scene.define("RightDoor", {640, 0, 400, 720}, "art/door-right.svg", std::nullopt);
+  scene.define("Marker", {0, 0, 20, 20}, nullptr, platform::Color{250, 200, 40, 255});
   auto root = platform.create("Ground");
   root->addChild(platform.create("LeftDoor"));
   root->addChild(platform.create("RightDoor"));
@@ -108,24 +120,11 @@ TEST(TextureMemory, WhatTheScreenShowsIsKeptThroughPaintsThatDoNotDrawIt) {
 TEST(TextureMemory, AStillPngLeftAloneByOnePaintIsStillWhenTheNextDrawsIt) {
   ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
   IMG_Init(IMG_INIT_PNG);
-  platform::PlatformOptions options;
-  options.assetFolder = AA_ASSET_DIR;
-  options.dataFolder = std::filesystem::temp_directory_path() / "aa-texture-still-png-test";
-  platform::Platform platform(options);
-  auto define = [&](const char* name, platform::Rect box, const char* image,
-                    std::optional<platform::Color> fill) {
-    platform::ClassDef def;
-    def.name = name;
-    platform::Look look;
-    look.box = box;
-    if (image) look.image = image;
-    look.fill = fill;
-    def.look = look;
-    platform.scenes.define(def);
-  };
-  define("Ground", {0, 0, 1280, 720}, nullptr, platform::Color{30, 40, 60, 255});
-  define("Room", {0, 0, 640, 720}, "art/training-room.png", std::nullopt);
-  define("Marker", {0, 0, 20, 20}, nullptr, platform::Color{250, 200, 40, 255});
+  SmallScene scene("aa-texture-still-png-test");
+  auto& platform = scene.platform;
+  scene.define("Ground", {0, 0, 1280, 720}, nullptr, platform::Color{30, 40, 60, 255});
+  scene.define("Room", {0, 0, 640, 720}, "art/training-room.png", std::nullopt);
+  scene.define("Marker", {0, 0, 20, 20}, nullptr, platform::Color{250, 200, 40, 255});
   auto root = platform.create("Ground");
   root->addChild(platform.create("Room"));
   auto overRoom = root->addChild(platform.create("Marker"));
@@ -151,23 +150,10 @@ TEST(TextureMemory, AStillPngLeftAloneByOnePaintIsStillWhenTheNextDrawsIt) {
 // texture it was last set in, and set again once, when its size holds still.
 TEST(TextureMemory, AGrowingTextIsSetAgainOnlyOnceItHoldsStill) {
   ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-  platform::PlatformOptions options;
-  options.assetFolder = AA_ASSET_DIR;
-  options.dataFolder = std::filesystem::temp_directory_path() / "aa-texture-text-zoom-test";
-  platform::Platform platform(options);
-  platform::ClassDef ground;
-  ground.name = "Ground";
-  ground.look = platform::Look{};
-  ground.look->box = platform::Rect{0, 0, 1280, 720};
-  ground.look->fill = platform::Color{20, 60, 50, 255};
-  platform.scenes.define(ground);
-  platform::ClassDef label;
-  label.name = "Sector";
-  label.look = platform::Look{};
-  label.look->box = platform::Rect{0, 0, 400, 60};
-  label.look->text = "NORTH-WEST SECTOR";
-  label.look->textSize = 28;
-  platform.scenes.define(label);
+  SmallScene scene("aa-texture-text-zoom-test");
+  auto& platform = scene.platform;
+  scene.define("Ground", {0, 0, 1280, 720}, nullptr, platform::Color{20, 60, 50, 255});
+  scene.define("Sector", {0, 0, 400, 60}, nullptr, std::nullopt, "NORTH-WEST SECTOR");
   auto root = platform.create("Ground");
   auto sector = root->addChild(platform.create("Sector"));
   platform::StageInfo stage;
