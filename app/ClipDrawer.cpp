@@ -725,11 +725,6 @@ SDL_FRect textBoxOf(const platform::Look& look, const Transform& at) {
           static_cast<float>(at.sy)};
 }
 
-bool sameClipAndLook(const platform::Clip* clip, const platform::Look* look, const platform::Clip* c2,
-                     const platform::Look* l2) {
-  return clip == c2 && look == l2;
-}
-
 }  // namespace
 
 const ClipDrawer::DrawnText* ClipDrawer::textDrawnLastPaint(const platform::Clip* clip,
@@ -738,7 +733,7 @@ const ClipDrawer::DrawnText* ClipDrawer::textDrawnLastPaint(const platform::Clip
                              [](const DrawnText& t, const auto& k) {
                                return std::pair{t.clip, t.look} < k;
                              });
-  return it != textsDrawn_.end() && sameClipAndLook(it->clip, it->look, clip, look) ? &*it : nullptr;
+  return it != textsDrawn_.end() && it->clip == clip && it->look == look ? &*it : nullptr;
 }
 
 bool ClipDrawer::drawTextStandIn(std::string_view text, const Item& item, int askedSize,
