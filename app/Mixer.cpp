@@ -52,9 +52,13 @@ void Mixer::loadLibrary(const std::string& folder) {
     const auto& file = entry.path();
     if (file.extension() != ".wav") continue;
     auto symbol = file.stem().string();
-    if (auto samples = load(file.string()))
-      mixer_->addSound(symbol, std::move(samples),
-                       platform::SoundMixer::roleOfKind(sounds_.kindOf(symbol)));
+    auto role = platform::SoundMixer::roleOfKind(sounds_.kindOf(symbol));
+    // The tunes are most of the library's weight: each is read as it starts to play.
+    if (role == platform::SoundMixer::Role::Music)
+      mixer_->addSoundReadWhenPlayed(symbol, [this, path = file.string()] { return load(path); },
+                                     role);
+    else if (auto samples = load(file.string()))
+      mixer_->addSound(symbol, std::move(samples), role);
   }
   if (!mixer_->hasSounds()) std::cerr << "No sounds found in " << folder << '\n';
 }
@@ -69,10 +73,19 @@ std::shared_ptr<const Mixer::Samples> Mixer::load(const std::string& file) const
     return nullptr;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, rate_) < 0) {
+  int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, rate_);
+  if (needed < 0) {
     std::cerr << "Sound not convertible: " << file << '\n';
     SDL_FreeWAV(data);
     return nullptr;
+  }
+  if (needed == 0) {
+    // Already as the mixer plays it, as the game's own files are: copied once, not twice.
+    auto samples = std::make_shared<Samples>(bytes / sizeof(std::int16_t));
+    std::copy_n(data, samples->size() * sizeof(std::int16_t),
+                reinterpret_cast<Uint8*>(samples->data()));
+    SDL_FreeWAV(data);
+    return samples;
   }
   std::vector<Uint8> work(static_cast<std::size_t>(bytes) *
                           static_cast<std::size_t>(std::max(cvt.len_mult, 1)));

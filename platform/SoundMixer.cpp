@@ -35,7 +35,38 @@ SoundMixer::SoundMixer(SoundSystem& sounds, int rate) : sounds_(sounds), rate_(r
 
 void SoundMixer::addSound(const std::string& symbol, std::shared_ptr<const Samples> samples,
                           Role role) {
-  if (samples) library_[symbol] = {std::move(samples), role};
+  if (samples) library_[symbol] = {std::move(samples), role, nullptr};
+}
+
+void SoundMixer::addSoundReadWhenPlayed(const std::string& symbol, Reader read, Role role) {
+  if (read) library_[symbol] = {nullptr, role, std::move(read)};
+}
+
+SoundMixer::Sample* SoundMixer::readyToPlay(const std::string& symbol) {
+  auto it = library_.find(symbol);
+  if (it == library_.end()) return nullptr;
+  Sample& sample = it->second;
+  if (!sample.samples && sample.read) {
+    sample.samples = sample.read();
+    // Every frame asks again for a playback without a voice: a file that cannot be
+    // read would be read again at every frame.
+    if (!sample.samples) sample.read = nullptr;
+  }
+  return sample.samples ? &sample : nullptr;
+}
+
+void SoundMixer::dropVoice(const Playback* id) {
+  Sample* source = nullptr;
+  {
+    std::lock_guard guard(lock_);
+    auto v = voices_.find(id);
+    if (v == voices_.end()) return;
+    source = v->second.source;
+    voices_.erase(v);
+  }
+  // Only this thread copies the samples: the library's own copy alone is left when
+  // no other voice plays them.
+  if (source && source->read && source->samples.use_count() == 1) source->samples.reset();
 }
 
 SoundMixer::Role SoundMixer::roleOfKind(const std::string& kind) {
@@ -54,11 +85,12 @@ SoundMixer::Expected SoundMixer::expectedAt(const Playback& playback) const {
 
 void SoundMixer::started(const PlaybackPtr& playback) {
   if (!playback) return;
-  auto it = library_.find(playback->sound()->symbol());
-  if (it == library_.end()) return;
+  Sample* sample = readyToPlay(playback->sound()->symbol());
+  if (!sample) return;
   Voice voice;
-  voice.samples = it->second.samples;
-  voice.role = it->second.role;
+  voice.samples = sample->samples;
+  voice.source = sample;
+  voice.role = sample->role;
   voice.length = static_cast<double>(playback->sound()->length() * rate_ / 1'000'000);
   voice.loopStart = static_cast<double>(playback->startOffset() * rate_ / 1'000'000);
   Expected at = expectedAt(*playback);
@@ -71,9 +103,7 @@ void SoundMixer::started(const PlaybackPtr& playback) {
 }
 
 void SoundMixer::stopped(const Playback& playback) {
-  if (!playbacks_.erase(&playback)) return;
-  std::lock_guard guard(lock_);
-  voices_.erase(&playback);
+  if (playbacks_.erase(&playback)) dropVoice(&playback);
 }
 
 void SoundMixer::sync() {
@@ -84,10 +114,7 @@ void SoundMixer::sync() {
   for (auto it = playbacks_.begin(); it != playbacks_.end();) {
     auto playback = it->second.lock();
     if (!playback || !playback->playing()) {
-      {
-        std::lock_guard guard(lock_);
-        voices_.erase(it->first);
-      }
+      dropVoice(it->first);
       it = playbacks_.erase(it);
       continue;
     }

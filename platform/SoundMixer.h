@@ -13,6 +13,7 @@
 // a little faster or slower for a while, never by a jump that would be heard.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,9 +34,16 @@ class SoundMixer {
 
   SoundMixer(SoundSystem& sounds, int rate);
 
+  // Reads a sound's samples, at the mixer's rate; null when they cannot be read.
+  using Reader = std::function<std::shared_ptr<const Samples>()>;
+
   // The samples of a library sound, at the mixer's rate.
   void addSound(const std::string& symbol, std::shared_ptr<const Samples> samples,
                 Role role = Role::Other);
+  // A sound read only as a play of it starts, and let go of as soon as no play of it
+  // is heard: a long tune weighs megabytes, and only one plays at a time. One that
+  // cannot be read is not asked for again.
+  void addSoundReadWhenPlayed(const std::string& symbol, Reader read, Role role = Role::Other);
   bool hasSounds() const { return !library_.empty(); }
   // The role of a sound by its kind in the sound list ("voice", "music", ...).
   static Role roleOfKind(const std::string& kind);
@@ -58,9 +66,11 @@ class SoundMixer {
   struct Sample {
     std::shared_ptr<const Samples> samples;
     Role role = Role::Other;
+    Reader read;  // for a sound held only while heard
   };
   struct Voice {
     std::shared_ptr<const Samples> samples;
+    Sample* source = nullptr;  // in library_, whose entries stay where they are
     Role role = Role::Other;
     double length = 0;     // samples in the sound, as the library gives its length
     double loopStart = 0;  // where every play begins: the playback's start position
@@ -83,6 +93,9 @@ class SoundMixer {
   };
 
   Expected expectedAt(const Playback& playback) const;
+  // The library sound's samples, read now if it is read when played; null if there are none.
+  Sample* readyToPlay(const std::string& symbol);
+  void dropVoice(const Playback* id);
   void steer(Voice& voice, const Expected& at, double seconds);
   static void mixVoice(Voice& voice, float* out, int frames);
   float duckTarget() const;

@@ -119,6 +119,77 @@ INSTANTIATE_TEST_SUITE_P(OnePercent, DeviceClockDrift,
                                            DriftCase{"InStep", 1.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- Tunes held only while they play ---
+
+// A tune the mixer reads as a play starts, as the window has it read the long ones:
+// counts its readings and keeps sight of the samples it handed out.
+struct TuneOnDisk {
+  int reads = 0;
+  bool readable = true;
+  std::weak_ptr<const SoundMixer::Samples> handed;
+  SoundMixer::Reader reader() {
+    return [this]() -> std::shared_ptr<const SoundMixer::Samples> {
+      ++reads;
+      if (!readable) return nullptr;
+      auto samples = std::make_shared<const SoundMixer::Samples>(kRate, 8000);
+      handed = samples;
+      return samples;
+    };
+  }
+  bool held() const { return !handed.expired(); }
+};
+
+float loudestSince(const std::vector<float>& heard, std::size_t from) {
+  float loudest = 0;
+  for (std::size_t i = from; i < heard.size(); ++i) loudest = std::max(loudest, std::abs(heard[i]));
+  return loudest;
+}
+
+TEST(TunesReadWhenPlayed, AreReadAsAPlayStartsAndLetGoOfOnceNoPlayOfThemIsHeard) {
+  Rig rig;
+  rig.sounds.setLibrary({{"Tune", 1000.0}, {"Beep", 100.0}});
+  TuneOnDisk tune;
+  rig.mixer.addSoundReadWhenPlayed("Tune", tune.reader(), SoundMixer::Role::Music);
+  auto beep = std::make_shared<const SoundMixer::Samples>(kRate / 10, 8000);
+  std::weak_ptr<const SoundMixer::Samples> beepHeld = beep;
+  rig.mixer.addSound("Beep", std::move(beep));
+  for (int f = 0; f < 10; ++f) rig.frame(1.0);
+  EXPECT_EQ(tune.reads, 0) << "read before any play";
+
+  auto first = rig.sounds.play(rig.sounds.create("Tune"), 0, 99);
+  auto second = rig.sounds.play(rig.sounds.create("Tune"), 0, 99);
+  std::size_t from = rig.heard.size();
+  for (int f = 0; f < 30; ++f) rig.frame(1.0);
+  EXPECT_EQ(tune.reads, 1) << "two plays at once read it once";
+  EXPECT_GT(loudestSince(rig.heard, from), 0.1f) << "not heard";
+
+  first->stop();
+  rig.frame(1.0);
+  EXPECT_TRUE(tune.held()) << "let go of while a play of it is still heard";
+  second->stop();
+  rig.frame(1.0);
+  EXPECT_FALSE(tune.held()) << "held once no play of it is heard";
+
+  // A play that comes to its end by itself lets go of it too, and the next reads it again.
+  rig.sounds.play(rig.sounds.create("Tune"));
+  for (int f = 0; f < 90; ++f) rig.frame(1.0);
+  EXPECT_EQ(tune.reads, 2);
+  EXPECT_FALSE(tune.held()) << "held after its one play ended";
+  EXPECT_FALSE(beepHeld.expired()) << "a short sound is held all along";
+}
+
+TEST(TunesReadWhenPlayed, OneThatCannotBeReadIsAskedForOnceAndStaysSilent) {
+  Rig rig;
+  rig.sounds.setLibrary({{"Tune", 1000.0}});
+  TuneOnDisk tune;
+  tune.readable = false;
+  rig.mixer.addSoundReadWhenPlayed("Tune", tune.reader(), SoundMixer::Role::Music);
+  rig.sounds.play(rig.sounds.create("Tune"), 0, 99);
+  for (int f = 0; f < 60; ++f) rig.frame(1.0);
+  EXPECT_EQ(tune.reads, 1) << "read again at every frame";
+  EXPECT_EQ(loudestSince(rig.heard, 0), 0.0f);
+}
+
 // --- Speech over the music ---
 
 using nlohmann::json;
