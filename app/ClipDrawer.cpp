@@ -37,6 +37,16 @@ SDL_Rect snapped(const SDL_FRect& box) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// The whole pixels a fill covers: its box snapped, at least one pixel each way so
+// that a thin line drawn small still shows. Cut into pieces or not, a fill covers
+// these pixels alone, so that what covers part of it changes none outside.
+SDL_Rect fillPixels(const SDL_FRect& box) {
+  SDL_Rect r = snapped(box);
+  r.w = std::max(r.w, 1);
+  r.h = std::max(r.h, 1);
+  return r;
+}
+
 Uint8 alphaByte(double alpha) { return static_cast<Uint8>(std::clamp(alpha, 0.0, 255.0)); }
 
 void mix(std::uint64_t& h, std::uint64_t v) {
@@ -201,14 +211,13 @@ const std::vector<SDL_Rect>& ClipDrawer::drawChanges(const platform::Clip& clip,
   drawnValid_ = true;
   if (!partial) rects_.assign(1, SDL_Rect{0, 0, w, h});
   painted_.assign(items_.size(), 0);
-  for (const SDL_Rect& area : rects_) {
-    if (partial) SDL_RenderSetClipRect(renderer_, &area);
-    clearTo(background, w, h);
-    drawItems(partial ? &area : nullptr);
-  }
   if (partial) {
+    for (const SDL_Rect& area : rects_) drawArea(area, background, w, h);
     SDL_RenderSetClipRect(renderer_, nullptr);
     keepUndrawn();
+  } else {
+    clearTo(background, w, h);
+    drawItems(nullptr);
   }
   // A scaled copy cut by a rectangle is not sampled as the same copy uncut: a
   // paint with stand-ins is a whole one.
@@ -332,10 +341,43 @@ bool ClipDrawer::changedAreas(int w, int h) {
   return changed * 2 <= areaOf(all);
 }
 
-void ClipDrawer::drawItems(const SDL_Rect* clip) {
-  area_ = clip;
+void ClipDrawer::drawArea(const SDL_Rect& area, platform::Color background, int w, int h) {
+  SDL_RenderSetClipRect(renderer_, &area);
+  std::uint64_t under = 1469598103934665603ull;
+  mix(under, (std::uint64_t{background.r} << 16) | (std::uint64_t{background.g} << 8) | background.b);
+  std::size_t first = firstChangeIn(area, under);
+  if (first > 0 && underlays_.restore(area, under)) {
+    ++copiedBack_;
+    drawItems(&area, first);
+    return;
+  }
+  clearTo(background, w, h);
+  drawItems(&area, 0, first);
+  // Pictures on the move are drawn as stand-ins: the paint after them draws it all again.
+  if (first > 0 && !textures_.drewStandIns() && !textStandIns_)
+    underlays_.note(area, under, static_cast<long long>(w) * h);
+  drawItems(&area, first);
+}
+
+std::size_t ClipDrawer::firstChangeIn(const SDL_Rect& area, std::uint64_t& under) const {
   SDL_Rect common;
   for (std::size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    if (hidden_[i] || (item.look->box && !SDL_IntersectRect(&item.area, &area, &common))) continue;
+    if (std::binary_search(unmatched_.begin(), unmatched_.end(), item.signature)) return i;
+    mix(under, item.signature);
+    // A fill cut by the boxes over it draws only the pieces they leave.
+    for (std::uint32_t p = item.firstPiece; item.cut && p < item.firstPiece + item.pieceCount; ++p)
+      for (int edge : {seen_[p].x, seen_[p].y, seen_[p].w, seen_[p].h})
+        mix(under, static_cast<std::uint64_t>(edge));
+  }
+  return items_.size();
+}
+
+void ClipDrawer::drawItems(const SDL_Rect* clip, std::size_t from, std::size_t to) {
+  area_ = clip;
+  SDL_Rect common;
+  for (std::size_t i = from; i < std::min(to, items_.size()); ++i) {
     if (hidden_[i]) continue;
     // Outside the area being drawn, a boxed look has nothing to draw.
     if (clip && items_[i].look->box && !SDL_IntersectRect(&items_[i].area, clip, &common)) continue;
@@ -414,13 +456,14 @@ void ClipDrawer::collect(const platform::Clip& clip, const Transform& parent) {
   Transform at = parent.then(clip);
   if (at.alpha <= 0) return;
   if (const platform::Look* look = clip.look()) {
-    Item item{&clip, look, at, {0, 0, 0, 0}, {0, 0, 0, 0}, false};
+    Item item{&clip, look, at, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, false};
     if (look->box) {
       SDL_FRect box = at.map(*look->box);
       int x0 = static_cast<int>(std::floor(box.x)), y0 = static_cast<int>(std::floor(box.y));
       int x1 = static_cast<int>(std::ceil(box.x + box.w));
       int y1 = static_cast<int>(std::ceil(box.y + box.h));
       item.area = {x0, y0, x1 - x0, y1 - y0};
+      if (look->fill) item.filled = fillPixels(box);
       if (look->fill && alphaByte(look->fill->a * at.alpha) == 255) {
         int ix0 = static_cast<int>(std::ceil(box.x)), iy0 = static_cast<int>(std::ceil(box.y));
         int ix1 = static_cast<int>(std::floor(box.x + box.w));
@@ -457,8 +500,7 @@ void subtract(const SDL_Rect& r, const SDL_Rect& cut, std::vector<SDL_Rect>& out
 
 }  // namespace
 
-bool ClipDrawer::coveredFrom(std::size_t i) {
-  const SDL_Rect& area = items_[i].area;
+bool ClipDrawer::coveredFrom(std::size_t i, const SDL_Rect& area) {
   pieces_.assign(1, area);
   if (area.w <= 0 || area.h <= 0) return false;
   // The part still seen, cut by each opaque box drawn after it; a few pieces at most.
@@ -487,17 +529,17 @@ void ClipDrawer::cull() {
     Item& item = items_[i];
     // A text without a box may stand anywhere: it is always drawn.
     if (!item.look->box) continue;
-    hidden_[i] = coveredFrom(i);
+    hidden_[i] = coveredFrom(i, item.area);
+    if (hidden_[i] || !item.look->fill) continue;
     // A fill partly covered is drawn only where it is seen: a translucent shadow
     // behind a door shows through a gap of a few pixels, not over the whole door.
-    bool whole = pieces_.size() == 1 && SDL_RectEquals(&pieces_[0], &item.area);
-    if (!hidden_[i] && item.look->fill && !whole) {
+    coveredFrom(i, item.filled);
+    bool whole = pieces_.size() == 1 && SDL_RectEquals(&pieces_[0], &item.filled);
+    if (!whole) {
       item.cut = true;
       item.firstPiece = static_cast<std::uint32_t>(seen_.size());
       item.pieceCount = static_cast<std::uint32_t>(pieces_.size());
-      for (const auto& p : pieces_)
-        seen_.push_back({static_cast<float>(p.x), static_cast<float>(p.y),
-                         static_cast<float>(p.w), static_cast<float>(p.h)});
+      seen_.insert(seen_.end(), pieces_.begin(), pieces_.end());
     }
   }
 }
@@ -553,10 +595,10 @@ void ClipDrawer::drawLook(Item& item, bool copy) {
     Uint8 alpha = alphaByte(at.alpha * 255);
     if (look.fill && copy && !hidesItsFill(picture, box, pixels, alpha)) {
       setColor(*look.fill, at.alpha, drawnNarrow(box));
-      if (item.cut)
-        SDL_RenderFillRectsF(renderer_, &seen_[item.firstPiece], static_cast<int>(item.pieceCount));
-      else
-        SDL_RenderFillRectF(renderer_, &box);
+      if (!item.cut)
+        SDL_RenderFillRect(renderer_, &item.filled);
+      else if (item.pieceCount > 0)
+        SDL_RenderFillRects(renderer_, &seen_[item.firstPiece], static_cast<int>(item.pieceCount));
     }
     if (!look.image.empty() && copy) {
       SDL_Rect to{pixels.x + picture.x, pixels.y + picture.y, picture.w, picture.h};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/TextureCache.h"
+#include "app/Underlays.h"
 #include "platform/Clip.h"
 
 namespace app {
@@ -50,7 +51,7 @@ PlacedText placeText(FontShelf& fonts, std::string_view text, const platform::Lo
 class ClipDrawer {
  public:
   ClipDrawer(SDL_Renderer* renderer, const std::string& fontFile, const std::string& assetFolder)
-      : renderer_(renderer), textures_(renderer, fontFile, assetFolder) {}
+      : renderer_(renderer), textures_(renderer, fontFile, assetFolder), underlays_(renderer) {}
   ~ClipDrawer() {
     if (stripe_) SDL_DestroyTexture(stripe_);
     forgetStretchedParts();
@@ -85,9 +86,12 @@ class ClipDrawer {
     if (stripe_) SDL_DestroyTexture(stripe_);
     stripe_ = nullptr;
     forgetStretchedParts();
+    underlays_.clear();
     stripeWidth_ = 0;
   }
   TextureCache& textures() { return textures_; }
+  // The changed areas whose still part was copied back from an earlier paint.
+  long areasCopiedBack() const { return copiedBack_; }
 
  private:
   // What one look took from the textures when it was drawn: its picture, its
@@ -102,7 +106,8 @@ class ClipDrawer {
     const platform::Look* look;
     Transform at;
     SDL_Rect area;   // the box, rounded outwards; empty for a text without a box
-    SDL_Rect solid;  // for an opaque fill, the pixels it surely covers (rounded inwards)
+    SDL_Rect filled;  // for a fill, the pixels it covers
+    SDL_Rect solid;   // for an opaque fill, the pixels it surely covers (rounded inwards)
     bool opaque;
     std::uint64_t signature = 0;  // what it shows and where
     // The parts of the fill still seen, when boxes drawn after it cover some of it.
@@ -116,11 +121,21 @@ class ClipDrawer {
   std::uint64_t orderedSignature() const;
   // Marks the items wholly under the opaque boxes drawn after them.
   void cull();
-  // True when the boxes drawn after item `i` hide it all; else leaves what is seen in pieces_.
-  bool coveredFrom(std::size_t i);
+  // True when the boxes drawn after item `i` hide all of `area`; else leaves what is
+  // seen of it in pieces_.
+  bool coveredFrom(std::size_t i, const SDL_Rect& area);
   bool coversOutput(int w, int h) const;
   void clearTo(platform::Color background, int w, int h);
-  void drawItems(const SDL_Rect* clip);
+  // Draws items `from` to `to` (in drawing order) where they fall in `clip`, all of
+  // the output when null.
+  void drawItems(const SDL_Rect* clip, std::size_t from = 0, std::size_t to = SIZE_MAX);
+  // Draws a changed area of the output; what lies under its first change is copied
+  // back from an earlier paint when one drew the same there.
+  void drawArea(const SDL_Rect& area, platform::Color background, int w, int h);
+  // The first item drawn in `area` that changed since the last paint (the count of
+  // items when none did), and what the items drawn there before it show, mixed
+  // into `under`.
+  std::size_t firstChangeIn(const SDL_Rect& area, std::uint64_t& under) const;
   // Notes this paint's items for the next one to compare with.
   void recordItems();
   // What differs between this paint's items and the last paint's, as a few
@@ -156,12 +171,14 @@ class ClipDrawer {
 
   SDL_Renderer* renderer_;
   TextureCache textures_;
+  Underlays underlays_;
+  long copiedBack_ = 0;
   // Kept between paints for their capacity: a paint allocates nothing when nothing new shows.
   std::vector<Item> items_;
   std::vector<char> hidden_;
   std::vector<std::size_t> occluders_;
   std::vector<SDL_Rect> pieces_, cut_;
-  std::vector<SDL_FRect> seen_;  // the pieces of the fills that are cut
+  std::vector<SDL_Rect> seen_;  // the pieces of the fills that are cut
   SetTexts<SetText> setTexts_;
   // The last drawn items, (signature, area), sorted by signature, and their
   // signatures in drawing order.

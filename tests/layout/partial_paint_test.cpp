@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <random>
 #include <vector>
 
 #include "app/Snapshot.h"
@@ -68,6 +69,8 @@ TEST(PartialPaint, DrawingOnlyWhatChangedLeavesTheSamePixelsAsAWholeRepaint) {
   // the countdown and the pulsing lock, far apart, drawn apart.
   EXPECT_GT(painted.partial, painted.frames / 4);
   EXPECT_GT(painted.separate, 0);
+  // The pulse over the still lock panel: what lies under it is copied back, not drawn.
+  EXPECT_GT(changes.drawer().areasCopiedBack(), painted.partial / 4);
 }
 
 platform::ClassDef boxClass(const char* name, platform::Rect box) {
@@ -184,6 +187,85 @@ TEST(PartialPaint, OnlyWhatLooksDifferentIsDrawnAgain) {
     SDL_Point at = changes.firstDifference(whole);
     EXPECT_EQ(at.x, -1) << "first difference at " << at.x << "," << at.y;
   }
+}
+
+// What lies under a change is copied back from an earlier paint only while it is
+// the very same: a still shadow, a picture and a text under a pulse that comes
+// back to the same few looks, while other boxes come and go over and under it, some
+// cutting the shadow, others moving it. A fixed sequence of random steps.
+TEST(PartialPaint, WhatLiesUnderAChangeIsCopiedBackOnlyWhileItIsTheSame) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  platform::PlatformOptions options;
+  options.assetFolder = AA_ASSET_DIR;
+  options.dataFolder = std::filesystem::temp_directory_path() / "aa-partial-under-test";
+  platform::Platform platform(options);
+  auto ground = boxClass("Ground", {0, 0, 1280, 720});
+  ground.look->fill = platform::Color{30, 40, 60, 255};
+  auto shadow = boxClass("Shadow", {200, 150, 500, 400});
+  shadow.look->fill = platform::Color{0, 0, 0, 120};
+  auto picture = boxClass("Picture", {260, 180, 200, 300});
+  picture.look->image = "art/door-left.svg";
+  auto caption = boxClass("Caption", {300, 420, 240, 40});
+  caption.look->text = "LOCKED";
+  caption.look->textSize = 30;
+  // Three looks of two sizes, as the lock's pulse has.
+  auto pulse = boxClass("Pulse", {-30, -30, 60, 60});
+  pulse.frames = 3;
+  pulse.frameLooks[1] = *pulse.look;
+  pulse.frameLooks[1].fill = platform::Color{250, 200, 40, 200};
+  pulse.frameLooks[2] = pulse.frameLooks[1];
+  pulse.frameLooks[2].fill = platform::Color{250, 120, 40, 160};
+  pulse.frameLooks[3] = pulse.frameLooks[1];
+  pulse.frameLooks[3].box = platform::Rect{-40, -40, 80, 80};
+  // Opaque and big enough to cut what lies under it.
+  auto cover = boxClass("Cover", {0, 0, 120, 120});
+  cover.look->fill = platform::Color{90, 160, 90, 255};
+  auto spot = boxClass("Spot", {0, 0, 50, 50});
+  spot.look->fill = platform::Color{200, 60, 140, 180};
+  for (const auto& def : {ground, shadow, picture, caption, pulse, cover, spot})
+    platform.scenes.define(def);
+  auto root = platform.create("Ground");
+  auto shade = root->addChild(platform.create("Shadow"));
+  root->addChild(platform.create("Picture"));
+  root->addChild(platform.create("Caption"));
+  auto pulsing = root->addChild(platform.create("Pulse"));
+  auto covering = root->addChild(platform.create("Cover"));
+  auto under = root->addChildAt(platform.create("Spot"), 1);
+  pulsing->x = 420;
+  pulsing->y = 330;
+  const SDL_Point coverAt[] = {{330, 260}, {470, 380}, {900, 100}};
+  const SDL_Point spotAt[] = {{400, 300}, {440, 350}, {1000, 600}};
+  platform::StageInfo stage;  // 1280 x 720, drawn at three quarters
+  app::Snapshot changes(960, 540, AA_ASSET_DIR), whole(960, 540, AA_ASSET_DIR);
+  std::mt19937 steps(20261230);
+  for (int step = 0; step < 400; ++step) {
+    pulsing->gotoAndStop(1 + step % 3);
+    switch (steps() % 8) {
+      case 0: {
+        const SDL_Point& at = coverAt[steps() % 3];
+        covering->x = at.x;
+        covering->y = at.y;
+        break;
+      }
+      case 1: covering->visible = !covering->visible; break;
+      case 2: {
+        const SDL_Point& at = spotAt[steps() % 3];
+        under->x = at.x;
+        under->y = at.y;
+        break;
+      }
+      case 3: shade->visible = !shade->visible; break;
+      default: break;  // the pulse alone
+    }
+    changes.drawStageChanges(*root, stage);
+    whole.drawStage(*root, stage);
+    SDL_Point at = changes.firstDifference(whole);
+    if (at.x != -1) {
+      ADD_FAILURE() << "step " << step << ": first difference at " << at.x << "," << at.y;
+      break;
+    }
+  }
+  EXPECT_GT(changes.drawer().areasCopiedBack(), 100);
 }
 
 }  // namespace
