@@ -53,8 +53,10 @@ void Mixer::loadLibrary(const std::string& folder) {
     if (file.extension() != ".wav") continue;
     auto symbol = file.stem().string();
     auto role = platform::SoundMixer::roleOfKind(sounds_.kindOf(symbol));
-    // The tunes are most of the library's weight: each is read as it starts to play.
-    if (role == platform::SoundMixer::Role::Music)
+    // The tunes and the spoken lines are nearly all of the library's weight, and only
+    // a few play at a time: each is read as it starts. The effects answer presses and
+    // are read at once.
+    if (role != platform::SoundMixer::Role::Other)
       mixer_->addSoundReadWhenPlayed(symbol, [this, path = file.string()] { return load(path); },
                                      role);
     else if (auto samples = load(file.string()))

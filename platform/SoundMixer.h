@@ -41,8 +41,8 @@ class SoundMixer {
   void addSound(const std::string& symbol, std::shared_ptr<const Samples> samples,
                 Role role = Role::Other);
   // A sound read only as a play of it starts, and let go of as soon as no play of it
-  // is heard: a long tune weighs megabytes, and only one plays at a time. One that
-  // cannot be read is not asked for again.
+  // is heard: the tunes and the spoken lines weigh megabytes, and only a few play at
+  // a time. One that cannot be read is not asked for again.
   void addSoundReadWhenPlayed(const std::string& symbol, Reader read, Role role = Role::Other);
   bool hasSounds() const { return !library_.empty(); }
   // The role of a sound by its kind in the sound list ("voice", "music", ...).

@@ -119,9 +119,9 @@ INSTANTIATE_TEST_SUITE_P(OnePercent, DeviceClockDrift,
                                            DriftCase{"InStep", 1.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// --- Tunes held only while they play ---
+// --- Sounds held only while they play ---
 
-// A tune the mixer reads as a play starts, as the window has it read the long ones:
+// A tune the mixer reads as a play starts, as the window has the tunes and the lines read:
 // counts its readings and keeps sight of the samples it handed out.
 struct TuneOnDisk {
   int reads = 0;
@@ -145,7 +145,7 @@ float loudestSince(const std::vector<float>& heard, std::size_t from) {
   return loudest;
 }
 
-TEST(TunesReadWhenPlayed, AreReadAsAPlayStartsAndLetGoOfOnceNoPlayOfThemIsHeard) {
+TEST(SoundsReadWhenPlayed, AreReadAsAPlayStartsAndLetGoOfOnceNoPlayOfThemIsHeard) {
   Rig rig;
   rig.sounds.setLibrary({{"Tune", 1000.0}, {"Beep", 100.0}});
   TuneOnDisk tune;
@@ -178,7 +178,7 @@ TEST(TunesReadWhenPlayed, AreReadAsAPlayStartsAndLetGoOfOnceNoPlayOfThemIsHeard)
   EXPECT_FALSE(beepHeld.expired()) << "a short sound is held all along";
 }
 
-TEST(TunesReadWhenPlayed, OneThatCannotBeReadIsAskedForOnceAndStaysSilent) {
+TEST(SoundsReadWhenPlayed, OneThatCannotBeReadIsAskedForOnceAndStaysSilent) {
   Rig rig;
   rig.sounds.setLibrary({{"Tune", 1000.0}});
   TuneOnDisk tune;
