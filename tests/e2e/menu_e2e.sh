@@ -416,27 +416,27 @@ play_session
 echo "MEASURED: launch to the window on screen ${launch_ms} ms (best of 3)"
 problems=()
 [ "$launch_ms" -lt 100 ] || problems+=("launch to the window took ${launch_ms} ms at best (budget: under 100 ms)")
-# Budgets: size, what, its budget (percent of a core, or MB) and what it is. Some
-# are looser than the aim until the game gets there: mission play, the map and the
-# win screen at rest 1 % at 1280x720, and the peak 50 MB at 1920x1080 too. On a
-# quiet machine mission play measures 1.65-1.8 % at 1280x720 and 1.7-2.05 % at
-# 1920x1080, the map at rest 1.0-1.25 %, the win screen at rest 1.6-1.75 % and
-# 1.5-2.0 %, the zoom 33-38 % at 1920x1080, the idle menu 0.9-1.0 %, the peak
-# 39-41 MB and 50-52 MB, so each budget keeps some room for that spread.
+# Budgets: size, what, its budget (percent of a core, or MB) and what it is. Two
+# are looser than the aim until the game gets there: mission play and the win
+# screen at rest 1 % at 1280x720. On a quiet machine mission play measures
+# 1.2-1.35 % at 1280x720 and 1.15-1.4 % at 1920x1080, the map at rest 0.75 % and
+# 0.9-1.0 %, the win screen at rest 1.1-1.25 % and 1.0-1.25 %, the zoom 27-28 % at
+# 1920x1080, the idle menu 0.7-0.8 %, the peak 36-38 MB and 47 MB, so each budget
+# keeps some room for that spread.
 while IFS='|' read -r at what budget unit name; do
   over_budget "${measured[$what@$at]}" "$budget" &&
     problems+=("$name: ${measured[$what@$at]} $unit at $at (budget: $budget $unit)")
 done <<'BUDGETS'
 1280x720|menu|1.25|% of a core|the idle menu
-1280x720|play|2.25|% of a core|mission play
-1280x720|map|1.6|% of a core|the map at rest
-1280x720|win|2.25|% of a core|the win screen at rest
-1280x720|peak|44|MB|peak resident memory
-1920x1080|play|2.5|% of a core|mission play
+1280x720|play|1.75|% of a core|mission play
+1280x720|map|1|% of a core|the map at rest
+1280x720|win|1.75|% of a core|the win screen at rest
+1280x720|peak|42|MB|peak resident memory
+1920x1080|play|2|% of a core|mission play
 1920x1080|map|2|% of a core|the map at rest
-1920x1080|win|2.5|% of a core|the win screen at rest
-1920x1080|zoom|45|% of a core|the map's zoom
-1920x1080|peak|55|MB|peak resident memory
+1920x1080|win|2|% of a core|the win screen at rest
+1920x1080|zoom|40|% of a core|the map's zoom
+1920x1080|peak|50|MB|peak resident memory
 BUDGETS
 for at in 1280x720 1920x1080; do
   for what in play map win; do
