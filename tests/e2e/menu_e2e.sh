@@ -419,10 +419,10 @@ problems=()
 # Budgets: size, what, its budget (percent of a core, or MB) and what it is. Two
 # are looser than the aim until the game gets there: mission play and the win
 # screen at rest 1 % at 1280x720. On a quiet machine mission play measures
-# 1.2-1.35 % at 1280x720 and 1.15-1.4 % at 1920x1080, the map at rest 0.75 % and
-# 0.9-1.0 %, the win screen at rest 1.1-1.25 % and 1.0-1.25 %, the zoom 27-28 % at
-# 1920x1080, the idle menu 0.7-0.8 %, the peak 36-38 MB and 47 MB, so each budget
-# keeps some room for that spread.
+# 1.2-1.45 % at 1280x720 and 1.15-1.4 % at 1920x1080, the map at rest 0.75-0.87 %
+# and 0.87-1.0 %, the win screen at rest 1.1-1.25 % and 1.0-1.25 %, the zoom
+# 27-29.5 % at 1920x1080, the idle menu 0.7-0.8 %, the peak 36 MB and 47 MB, so
+# each budget keeps some room for that spread.
 while IFS='|' read -r at what budget unit name; do
   over_budget "${measured[$what@$at]}" "$budget" &&
     problems+=("$name: ${measured[$what@$at]} $unit at $at (budget: $budget $unit)")
