@@ -82,16 +82,26 @@ platform::ClassDef boxClass(const char* name, platform::Rect box) {
   return def;
 }
 
+// A platform of its own for a small scene, its data under `folder`, and the ground
+// the scene stands on.
+platform::PlatformOptions smallScene(const char* folder) {
+  platform::PlatformOptions options;
+  options.assetFolder = AA_ASSET_DIR;
+  options.dataFolder = std::filesystem::temp_directory_path() / folder;
+  return options;
+}
+platform::ClassDef groundClass() {
+  auto ground = boxClass("Ground", {0, 0, 1280, 720});
+  ground.look->fill = platform::Color{30, 40, 60, 255};
+  return ground;
+}
+
 // A picture and a shrunk text at fractional pixels, a small marker moving over
 // their edges: each partial paint cuts them at another place.
 TEST(PartialPaint, APictureAndAShrunkTextCutByTheAreaDrawnKeepTheirPixels) {
   ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-  platform::PlatformOptions options;
-  options.assetFolder = AA_ASSET_DIR;
-  options.dataFolder = std::filesystem::temp_directory_path() / "aa-partial-picture-test";
-  platform::Platform platform(options);
-  auto ground = boxClass("Ground", {0, 0, 1280, 720});
-  ground.look->fill = platform::Color{30, 40, 60, 255};
+  platform::Platform platform(smallScene("aa-partial-picture-test"));
+  auto ground = groundClass();
   auto picture = boxClass("Picture", {101, 67, 333, 501});
   picture.look->image = "art/door-left.svg";
   auto photo = boxClass("Photo", {101, 67, 333, 501});
@@ -148,12 +158,8 @@ TEST(PartialPaint, APictureAndAShrunkTextCutByTheAreaDrawnKeepTheirPixels) {
 // paint, and an item that blinks out redraws its own place alone.
 TEST(PartialPaint, OnlyWhatLooksDifferentIsDrawnAgain) {
   ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-  platform::PlatformOptions options;
-  options.assetFolder = AA_ASSET_DIR;
-  options.dataFolder = std::filesystem::temp_directory_path() / "aa-partial-change-test";
-  platform::Platform platform(options);
-  auto ground = boxClass("Ground", {0, 0, 1280, 720});
-  ground.look->fill = platform::Color{30, 40, 60, 255};
+  platform::Platform platform(smallScene("aa-partial-change-test"));
+  auto ground = groundClass();
   // Two frames, two looks of their own that show the same.
   auto flasher = boxClass("Flasher", {100, 100, 200, 80});
   flasher.frames = 2;
@@ -195,12 +201,8 @@ TEST(PartialPaint, OnlyWhatLooksDifferentIsDrawnAgain) {
 // cutting the shadow, others moving it. A fixed sequence of random steps.
 TEST(PartialPaint, WhatLiesUnderAChangeIsCopiedBackOnlyWhileItIsTheSame) {
   ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-  platform::PlatformOptions options;
-  options.assetFolder = AA_ASSET_DIR;
-  options.dataFolder = std::filesystem::temp_directory_path() / "aa-partial-under-test";
-  platform::Platform platform(options);
-  auto ground = boxClass("Ground", {0, 0, 1280, 720});
-  ground.look->fill = platform::Color{30, 40, 60, 255};
+  platform::Platform platform(smallScene("aa-partial-under-test"));
+  auto ground = groundClass();
   auto shadow = boxClass("Shadow", {200, 150, 500, 400});
   shadow.look->fill = platform::Color{0, 0, 0, 120};
   auto picture = boxClass("Picture", {260, 180, 200, 300});
