@@ -419,9 +419,9 @@ problems=()
 # Budgets: size, what, its budget (percent of a core, or MB) and what it is. Three
 # are looser than the aim: mission play and the win screen at rest, until the game
 # gets there, and the map at rest, which is there but measures up to it, all 1 % at
-# 1280x720. On a quiet machine mission play measures 1.2-1.45 % at 1280x720 and
-# 1.15-1.4 % at 1920x1080, the map at rest 0.75-1.0 % and 0.87-1.0 %, the win
-# screen at rest 1.1-1.25 % and 1.0-1.25 %, the zoom 27-29.5 % at 1920x1080, the
+# 1280x720. On a quiet machine mission play measures 1.15-1.45 % at 1280x720 and
+# 1.15-1.4 % at 1920x1080, the map at rest 0.6-1.0 % and 0.87-1.0 %, the win
+# screen at rest 1.0-1.25 % and 1.0-1.25 %, the zoom 27-30.5 % at 1920x1080, the
 # idle menu 0.7-0.8 %, the peak 36 MB and 46.5-47 MB, so each budget keeps some
 # room for that spread.
 while IFS='|' read -r at what budget unit name; do
