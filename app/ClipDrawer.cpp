@@ -344,7 +344,8 @@ bool ClipDrawer::changedAreas(int w, int h) {
 void ClipDrawer::drawArea(const SDL_Rect& area, platform::Color background, int w, int h) {
   SDL_RenderSetClipRect(renderer_, &area);
   std::uint64_t under = 1469598103934665603ull;
-  mix(under, (std::uint64_t{background.r} << 16) | (std::uint64_t{background.g} << 8) | background.b);
+  mix(under,
+      (std::uint64_t{background.r} << 16) | (std::uint64_t{background.g} << 8) | background.b);
   std::size_t first = firstChangeIn(area, under);
   if (first > 0 && underlays_.restore(area, under)) {
     ++copiedBack_;

@@ -1,10 +1,10 @@
 #include "app/Mixer.h"
 
-#include "app/CheckedAsset.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+
+#include "app/CheckedAsset.h"
 
 namespace app {
 
@@ -14,6 +14,15 @@ constexpr int kRate = 22050;
 // About 46 ms a buffer: half the wake-ups of the device thread of 23 ms ones, still
 // well under what is heard as late after a press.
 constexpr int kBufferFrames = 1024;
+
+// The 16-bit samples held in `bytes` bytes at `data`.
+std::shared_ptr<const platform::SoundMixer::Samples> samplesFrom(const Uint8* data,
+                                                                 std::size_t bytes) {
+  auto samples = std::make_shared<platform::SoundMixer::Samples>(bytes / sizeof(std::int16_t));
+  std::copy_n(data, samples->size() * sizeof(std::int16_t),
+              reinterpret_cast<Uint8*>(samples->data()));
+  return samples;
+}
 
 }  // namespace
 
@@ -57,8 +66,8 @@ void Mixer::loadLibrary(const std::string& folder) {
     // a few play at a time: each is read as it starts. The effects answer presses and
     // are read at once.
     if (role != platform::SoundMixer::Role::Other)
-      mixer_->addSoundReadWhenPlayed(symbol, [this, path = file.string()] { return load(path); },
-                                     role);
+      mixer_->addSoundReadWhenPlayed(
+          symbol, [this, path = file.string()] { return load(path); }, role);
     else if (auto samples = load(file.string()))
       mixer_->addSound(symbol, std::move(samples), role);
   }
@@ -75,17 +84,16 @@ std::shared_ptr<const Mixer::Samples> Mixer::load(const std::string& file) const
     return nullptr;
   }
   SDL_AudioCVT cvt;
-  int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, rate_);
+  int needed =
+      SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, rate_);
   if (needed < 0) {
     std::cerr << "Sound not convertible: " << file << '\n';
     SDL_FreeWAV(data);
     return nullptr;
   }
+  // Already as the mixer plays it, as the game's own files are: copied once, not twice.
   if (needed == 0) {
-    // Already as the mixer plays it, as the game's own files are: copied once, not twice.
-    auto samples = std::make_shared<Samples>(bytes / sizeof(std::int16_t));
-    std::copy_n(data, samples->size() * sizeof(std::int16_t),
-                reinterpret_cast<Uint8*>(samples->data()));
+    auto samples = samplesFrom(data, bytes);
     SDL_FreeWAV(data);
     return samples;
   }
@@ -95,16 +103,11 @@ std::shared_ptr<const Mixer::Samples> Mixer::load(const std::string& file) const
   SDL_FreeWAV(data);
   cvt.buf = work.data();
   cvt.len = static_cast<int>(bytes);
-  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+  if (SDL_ConvertAudio(&cvt) < 0) {
     std::cerr << "Sound not convertible: " << file << '\n';
     return nullptr;
   }
-  int outBytes = cvt.needed ? cvt.len_cvt : static_cast<int>(bytes);
-  auto samples =
-      std::make_shared<Samples>(static_cast<std::size_t>(outBytes) / sizeof(std::int16_t));
-  std::copy_n(work.data(), samples->size() * sizeof(std::int16_t),
-              reinterpret_cast<Uint8*>(samples->data()));
-  return samples;
+  return samplesFrom(work.data(), static_cast<std::size_t>(cvt.len_cvt));
 }
 
 void Mixer::started(const platform::PlaybackPtr& playback) {

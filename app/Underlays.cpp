@@ -11,7 +11,9 @@ namespace {
 constexpr std::size_t kMostAreas = 16;
 constexpr long long kKeptShare = 16;
 
-long long pixelsOf(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+long long pixelsOf(const SDL_Rect& r) {
+  return static_cast<long long>(r.w) * r.h;
+}
 
 }  // namespace
 

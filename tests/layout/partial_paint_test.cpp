@@ -240,22 +240,17 @@ TEST(PartialPaint, WhatLiesUnderAChangeIsCopiedBackOnlyWhileItIsTheSame) {
   platform::StageInfo stage;  // 1280 x 720, drawn at three quarters
   app::Snapshot changes(960, 540, AA_ASSET_DIR), whole(960, 540, AA_ASSET_DIR);
   std::mt19937 steps(20261230);
+  auto moveToOneOf = [&](platform::Clip& clip, const SDL_Point (&places)[3]) {
+    const SDL_Point& at = places[steps() % 3];
+    clip.x = at.x;
+    clip.y = at.y;
+  };
   for (int step = 0; step < 400; ++step) {
     pulsing->gotoAndStop(1 + step % 3);
     switch (steps() % 8) {
-      case 0: {
-        const SDL_Point& at = coverAt[steps() % 3];
-        covering->x = at.x;
-        covering->y = at.y;
-        break;
-      }
+      case 0: moveToOneOf(*covering, coverAt); break;
       case 1: covering->visible = !covering->visible; break;
-      case 2: {
-        const SDL_Point& at = spotAt[steps() % 3];
-        under->x = at.x;
-        under->y = at.y;
-        break;
-      }
+      case 2: moveToOneOf(*under, spotAt); break;
       case 3: shade->visible = !shade->visible; break;
       default: break;  // the pulse alone
     }
