@@ -331,22 +331,22 @@ def strap(x, y0, y1, width, colour, n, lw=LW):
 
 
 def keypad_watch(n):
-    """The watch on the agent's wrist, drawn around the answer screen (a window
-    through the case) and behind its twelve keys."""
+    """The watch on the agent's wrist with its answer screen's dark panel, so that
+    the panel slides in with the watch; the digits stand on it, and the twelve keys
+    on the key bed."""
     case, strap_colour, trim, radius = WATCHES[n - 1]
     box = (-112, -300, 224, 430)
     rim = shade(case, -0.3)
     body = [
-        # the hand above the wrist; wrist and strap show only outside the case,
-        # whose window the answer screen fills from below
+        # the hand above the wrist; wrist and strap show only outside the case
         rect(-64, -298, 128, 140, SKIN, rx=40),
         line([(-30, -292), (-30, -262)]), line([(0, -294), (0, -264)]), line([(30, -292), (30, -262)]),
         rect(-60, -200, 120, 30, SKIN),
     ]
     body += strap(0, -236, -170, 150, strap_colour, n)
     body += strap(0, 118, 128, 150, strap_colour, n)
-    body += [path(rounded_frame(-108, -178, 216, 302, radius, -72, -155, 140, 66), case,
-                  extra=' fill-rule="evenodd"')]
+    body += [rect(-108, -178, 216, 302, case, rx=radius),
+             rect(-72, -155, 140, 66, SCREEN, stroke=None)]
     # crown knobs, the bezel of the screen, the key bed and the watch's badge
     body += [rect(-112, -130, 6, 30, rim, rx=3), rect(106, -130, 6, 30, rim, rx=3)]
     body += [rect(-76, -159, 148, 74, None, rx=6, stroke=trim, lw=LW * 2)]
