@@ -196,12 +196,12 @@ def uniform_of(n):
     return colour, trim, pattern, BADGES[n - 1]
 
 
-def agent_head(lw=LW):
+def agent_head(lw=LW, legs=True):
     """Head, shoes and legs of the agent; the uniform dresses the rest.
     Coordinates: head centre (0, -82), feet at y 158."""
-    return [
-        rect(-34, 118, 24, 30, "#1c2434", lw=lw), rect(10, 118, 24, 30, "#1c2434", lw=lw),
-        ellipse(-26, 150, 22, 9, INK, lw=lw), ellipse(26, 150, 22, 9, INK, lw=lw),
+    below = [rect(-34, 118, 24, 30, "#1c2434", lw=lw), rect(10, 118, 24, 30, "#1c2434", lw=lw),
+             ellipse(-26, 150, 22, 9, INK, lw=lw), ellipse(26, 150, 22, 9, INK, lw=lw)]
+    return (below if legs else []) + [
         rect(-12, -44, 24, 30, SKIN, lw=lw),
         ellipse(-46, -80, 9, 13, SKIN, lw=lw), ellipse(46, -80, 9, 13, SKIN, lw=lw),
         circle(0, -82, 46, SKIN, lw=lw),
@@ -236,7 +236,7 @@ def band_across(a, b, t, half, lw, colour):
                  (cx - px + dx * lw, cy - py + dy * lw), (cx + px + dx * lw, cy + py + dy * lw)], colour, stroke=None)
 
 
-def agent_uniform(n, lw=LW, cheer=True, badge_r=13):
+def agent_uniform(n, lw=LW, cheer=True, badge_r=13, trousers=True):
     """The uniform over the agent's body, from the shoulders (y -18) to the hips (y 128)."""
     colour, trim, pattern, mark = uniform_of(n)
     dark = shade(colour, -0.35)
@@ -247,8 +247,8 @@ def agent_uniform(n, lw=LW, cheer=True, badge_r=13):
              circle(-68, 86, 11, SKIN, lw=lw)]
     if pattern == 3:
         body += [arm_stripe(-1, trim, lw)]
-    # trousers
-    body += [path("M-50,96 L-52,126 L52,126 L50,96 Z", dark, lw=lw)]
+    if trousers:
+        body += [path("M-50,96 L-52,126 L52,126 L50,96 Z", dark, lw=lw)]
     # jacket
     body += [path("M-54,-14 Q0,-26 54,-14 L58,100 Q0,108 -58,100 Z", colour, lw=lw)]
     # shirt and tie
@@ -733,11 +733,23 @@ def sleeve(n):
 
 
 def agent_bust(n, cx, cy, s):
-    """The agent from the hair to the belt, for the small gear pictures: a line
-    that shrinks with the figure, and a badge big enough to read at tile size."""
+    """The agent from the hair to the jacket's hem on a round backdrop of the
+    uniform's tint, for the small gear tiles: a line that shrinks with the figure,
+    and a badge big enough to read at tile size."""
     lw = SMALL_LW / s
-    return [group(agent_head(lw) + agent_uniform(n, lw, cheer=False, badge_r=20),
+    return [circle(cx, cy - 8 * s, 122 * s, shade(uniform_of(n)[0], 0.35), lw=SMALL_LW),
+            group(agent_head(lw, legs=False) + agent_uniform(n, lw, cheer=False, badge_r=24, trousers=False),
                   f"translate({f(cx)},{f(cy)}) scale({f(s)})")]
+
+
+def agent_figure(n, cx, cy, s):
+    """The whole agent in uniform n, from the hair to the shoes."""
+    lw = SMALL_LW / s
+    return [group(agent_head(lw) + agent_uniform(n, lw, cheer=False, badge_r=16),
+                  f"translate({f(cx)},{f(cy)}) scale({f(s)})")]
+
+
+WORN_UNIFORM_H = 136  # the right column's picture of the worn uniform, the whole agent
 
 
 def gear_tile(picture, w=110, h=66):
@@ -1429,10 +1441,11 @@ def all_art():
         art[f"agent-card-{nn}.svg"] = id_card(n)
         art[f"sleeve-uniform-{nn}.svg"] = sleeve(n)
         art[f"keypad-watch-{nn}.svg"] = keypad_watch(n)
-        art[f"watch-{nn}.svg"] = gear_tile(watch_icon(n, 27, 33, 0.9, SMALL_LW * 1.5))
-        art[f"uniform-{nn}.svg"] = gear_tile(agent_bust(n, 27, 36, 0.24))
-        art[f"worn-watch-{nn}.svg"] = gear_tile(watch_icon(n, 100, 28, 0.85, SMALL_LW * 1.5), 200, 56)
-        art[f"worn-uniform-{nn}.svg"] = gear_tile(agent_bust(n, 100, 33, 0.24), 200, 56)
+        # inside the tile's raised face, clear of the worn tile's inner ring
+        art[f"watch-{nn}.svg"] = gear_tile(watch_icon(n, 28, 30, 0.66, SMALL_LW * 1.5))
+        art[f"uniform-{nn}.svg"] = gear_tile(agent_bust(n, 28, 32, 0.19))
+        art[f"worn-watch-{nn}.svg"] = gear_tile(watch_icon(n, 100, 28, 0.74, SMALL_LW * 1.5), 200, 56)
+        art[f"worn-uniform-{nn}.svg"] = gear_tile(agent_figure(n, 100, 63, 0.41), 200, WORN_UNIFORM_H)
         art[f"mission-chip-{nn}.svg"] = mission_chip(n)
         art[f"exit-scene-{nn}.svg"] = exit_scene(n)
         art[f"win-scene-{nn}.svg"] = win_scene(n)

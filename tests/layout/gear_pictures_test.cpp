@@ -1,15 +1,22 @@
 // The fifteen uniforms and the fifteen watches, rasterized at the size the dossier's
 // gear tiles show them at on a 1280x720 window, must each look unlike every other
-// member of their family: a child picks one by its look at a glance.
+// member of their family: a child picks one by its look at a glance. Each stands
+// inside the face of its tile, and neither a tile's picture nor the worn watch and
+// uniform of the right column is cut by the edge of its picture.
 
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "app/LayoutCheck.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -71,6 +78,74 @@ TEST(GearPictures, EveryUniformAndEveryWatchDiffersFromTheOthersAtTileSize) {
         EXPECT_GE(difference(members[i], members[j]), apart)
             << family << "s " << i + 1 << " and " << j + 1 << " look alike";
   }
+}
+
+// The pixels a picture draws, as a rectangle of the raster; empty when it draws none.
+struct Drawn {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // inclusive
+  bool empty() const { return x1 < 0; }
+};
+
+Drawn drawnPixels(const Picture& picture, int w) {
+  Drawn d;
+  for (size_t i = 0; i < picture.size(); ++i) {
+    if (picture[i].a == 0) continue;
+    int x = static_cast<int>(i) % w, y = static_cast<int>(i) / w;
+    d.x0 = std::min(d.x0, x), d.y0 = std::min(d.y0, y);
+    d.x1 = std::max(d.x1, x), d.y1 = std::max(d.y1, y);
+  }
+  return d;
+}
+
+TEST(GearPictures, EveryPictureStandsWholeInsideItsTile) {
+  auto folder = std::filesystem::temp_directory_path() / "aa-gear-pictures";
+  platform::PlatformOptions options;
+  options.assetFolder = AA_ASSET_DIR;
+  options.dataFolder = folder;
+  platform::Platform platform(options);
+  struct Family {
+    const char* pictures;
+    const char* tile;  // the button the pictures stand on, or none in the right column
+  };
+  const Family families[] = {{"DossierWatchNumber", "DossierWatchButton"},
+                             {"DossierUniformNumber", "DossierUniformButton"},
+                             {"DossierWornWatch", nullptr},
+                             {"DossierWornUniform", nullptr}};
+  std::vector<std::string> problems;
+  for (double scale : {0.625, 1.0, 1.5}) {  // windows of 800, 1280 and 1920 pixels across
+    for (const Family& family : families) {
+      const auto* def = platform.scenes.find(family.pictures);
+      ASSERT_NE(def, nullptr) << family.pictures;
+      std::optional<app::Plate> face;
+      if (family.tile) {
+        const auto* tile = platform.scenes.find(family.tile)->lookAt(1);
+        ASSERT_TRUE(tile && tile->box) << family.tile;
+        platform::Rect box{0, 0, tile->box->w * scale, tile->box->h * scale};
+        face = app::plateOf(std::string(AA_ASSET_DIR) + "/" + tile->image, box);
+        ASSERT_TRUE(face) << family.tile << " declares no face";
+      }
+      for (int frame = 1; frame <= def->frames; ++frame) {
+        const auto* look = def->lookAt(frame);
+        ASSERT_TRUE(look && look->box && !look->image.empty()) << family.pictures << " " << frame;
+        int w = static_cast<int>(std::lround(look->box->w * scale));
+        int h = static_cast<int>(std::lround(look->box->h * scale));
+        Drawn d = drawnPixels(rasterized(std::string(AA_ASSET_DIR) + "/" + look->image, w, h), w);
+        std::string where = look->image + " at " + std::to_string(w) + "x" + std::to_string(h);
+        if (d.empty()) {
+          problems.push_back(where + " draws nothing");
+          continue;
+        }
+        if (d.x0 == 0 || d.y0 == 0 || d.x1 == w - 1 || d.y1 == h - 1)
+          problems.push_back(where + " is cut by its edge");
+        if (face && (d.x0 < face->face.x || d.y0 < face->face.y ||
+                     d.x1 + 1 > face->face.x + face->face.w || d.y1 + 1 > face->face.y + face->face.h))
+          problems.push_back(where + " runs over the face of its tile, rows " + std::to_string(d.y0) +
+                             " to " + std::to_string(d.y1));
+      }
+    }
+  }
+  std::filesystem::remove_all(folder);
+  EXPECT_TRUE(problems.empty()) << problems.size() << " problems, the first: " << problems.front();
 }
 
 }  // namespace
