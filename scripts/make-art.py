@@ -792,6 +792,16 @@ def explosion(frame, total, win):
     return svg((0, 0, w, h), body)
 
 
+# Where the fail screen's captions and buttons fly in and come to rest, and its
+# report, left, top, right, bottom: no debris flies there, so every word reads on
+# the quiet reds of the blast.
+FAIL_CLEAR = [(340, 0, 670, 165), (0, 520, 340, 720), (830, 630, 1280, 720), (350, 200, 930, 470)]
+
+
+def clear_of(zones, x0, y0, x1, y1):
+    return all(x1 < zx0 or x0 > zx1 or y1 < zy0 or y0 > zy1 for zx0, zy0, zx1, zy1 in zones)
+
+
 def fail_explosion():
     w, h = 1280, 720
     body = [rect(0, 0, w, h, "#2a0806", stroke=None)]
@@ -805,19 +815,66 @@ def fail_explosion():
     body.append(poly(star_points(cx, cy, 300, 12, 0.6), "#7a1c14", stroke=None))
     body.append(poly(star_points(cx, cy, 200, 12, 0.55), "#a03018", stroke=None))
     rnd = random.Random(3)
-    for i in range(24):
+    shards = 0
+    while shards < 24:
         # shards of the door flying out from the blast, each with a streak behind it
         x, y = rnd.uniform(40, w - 40), rnd.uniform(40, h - 40)
         r = rnd.uniform(9, 18)
         a = math.atan2(y - cy, x - cx)
         back = (x - 3.2 * r * math.cos(a), y - 3.2 * r * math.sin(a))
+        reach = r + LW
+        if not clear_of(FAIL_CLEAR, min(x, back[0]) - reach, min(y, back[1]) - reach,
+                        max(x, back[0]) + reach, max(y, back[1]) + reach):
+            continue
         body.append(line([back, (x, y)], stroke="#ff8a30", lw=LW, extra=' opacity="0.55"'))
         turn = rnd.uniform(0, 360)
         pts = [(x + r * math.cos(math.radians(turn + k)), y + r * math.sin(math.radians(turn + k)) * 0.7)
                for k in (0, 110, 200, 290)]
-        body.append(poly(pts, [STEEL, GOLD, "#ff8a30"][i % 3]))
+        body.append(poly(pts, [STEEL, GOLD, "#ff8a30"][shards % 3]))
         body.append(poly([pts[0], pts[1], (x, y)], WHITE, stroke=None, extra=' opacity="0.35"'))
+        shards += 1
     return svg((0, 0, w, h), body)
+
+
+# The fail report: a title band and one row for each of its three lines.
+FAIL_REPORT = (-290, -120, 580, 244)
+FAIL_REPORT_TITLE = (-280, -110, 560, 62)
+FAIL_REPORT_ROWS = (-16, 32, 80)
+
+
+def hazard_stripes(x0, y0, w, h, colour):
+    body = []
+    for k in range(int(w // 16)):
+        x = x0 + k * 16
+        body.append(poly([(x, y0 + h), (x + 8, y0 + h), (x + 8 + h / 2, y0), (x + h / 2, y0)], colour, stroke=None))
+    return body
+
+
+def fail_report():
+    x, y, w, h = FAIL_REPORT
+    tx, ty, tw, th = FAIL_REPORT_TITLE
+    body = [rect(x + 1.5, y + 1.5, w - 3, h - 3, "#1a0a0a", rx=16),
+            rect(tx, ty, tw, th, RED_DARK, rx=10, stroke=None),
+            rect(tx, ty + th / 2, tw, th / 2, RED_DARK, stroke=None)]
+    # warning stripes at both ends of the title band, clear of the title
+    body += hazard_stripes(tx + 14, ty + 12, 96, th - 24, INK)
+    body += hazard_stripes(tx + tw - 124, ty + 12, 96, th - 24, INK)
+    body += [line([(tx, ty + th), (tx + tw, ty + th)], stroke=RED, lw=LW)]
+    marks = ["target", "chip", "lock"]
+    for row_y, mark in zip(FAIL_REPORT_ROWS, marks):
+        body.append(rect(-262, row_y - 20, 524, 40, "#2e1212", rx=10, stroke="#4a1c1c", lw=LW))
+        for side in (-1, 1):
+            mx = side * 242
+            if mark == "target":
+                body += [circle(mx, row_y, 12, GOLD_DARK, lw=2), circle(mx, row_y, 4, INK, stroke=None)]
+                body += [line([(mx + dx * 7, row_y + dy * 7), (mx + dx * 15, row_y + dy * 15)], lw=2)
+                         for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))]
+            elif mark == "chip":
+                body += [poly(star_points(mx, row_y, 13, 5, 0.45), WHITE, lw=2)]
+            else:
+                body += padlock_shape(mx, row_y - 3, 0.9, RED_LIGHT, "#ffc4b8", False)
+    body.append(rect(tx, ty, tw, h - 2 * (ty - y), None, rx=10, stroke=RED, lw=LW))
+    return svg(FAIL_REPORT, body)
 
 
 # ------------------------------------------------------------- portal icons
@@ -1489,6 +1546,7 @@ def all_art():
     for fr in range(1, 3):
         art[f"win-burst-{fr:02d}.svg"] = explosion(fr * 5 - 2, 13, True)
     art["fail-burst.svg"] = fail_explosion()
+    art["fail-report.svg"] = fail_report()
     art["splash.svg"] = splash()
     art["training-room.svg"] = training_room()
     art["operations-room.svg"] = operations_room()
