@@ -38,21 +38,16 @@ const Screen kScreens[] = {
      trainingKeys},
 };
 
-// Pixels that differ between the stage drawn with and without the display.
-int pixelsOfTheDisplay(Scenario& s, app::Snapshot& with, app::Snapshot& without) {
+// The first pixel where the stage drawn with the display differs from it drawn
+// without; (-1, -1) when the display draws nothing.
+SDL_Point whereTheDisplayDraws(Scenario& s, app::Snapshot& with, app::Snapshot& without) {
   auto& root = *s.platform().root();
   auto stage = s.platform().scenes.stage();
   with.drawStage(root, stage);
   s.root().EnterScreen->visible = false;
   without.drawStage(root, stage);
   s.root().EnterScreen->visible = true;
-  int differing = 0;
-  for (int y = 0; y < with.height(); ++y)
-    for (int x = 0; x < with.width(); ++x) {
-      auto a = with.pixel(x, y), b = without.pixel(x, y);
-      if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
-    }
-  return differing;
+  return with.firstDifference(without);
 }
 
 TEST(AnswerDisplay, DrawsNothingOfItsOwnWhileTheWatchSlidesIn) {
@@ -65,8 +60,9 @@ TEST(AnswerDisplay, DrawsNothingOfItsOwnWhileTheWatchSlidesIn) {
     app::Snapshot with(640, 360, AA_ASSET_DIR), without(640, 360, AA_ASSET_DIR);
     const double armY = s.root().child(screen.arm)->y;
     for (int tenth = 0; tenth <= 14; ++tenth) {
-      EXPECT_EQ(pixelsOfTheDisplay(s, with, without), 0)
-          << "at " << tenth / 10.0 << " s, the arm at y " << s.root().child(screen.arm)->y;
+      SDL_Point drawn = whereTheDisplayDraws(s, with, without);
+      EXPECT_LT(drawn.x, 0) << "the display draws at (" << drawn.x << ", " << drawn.y << ") at "
+                            << tenth / 10.0 << " s, the arm at y " << s.root().child(screen.arm)->y;
       s.advance(0.1);
     }
     EXPECT_NE(s.root().child(screen.arm)->y, armY) << "the arm never moved";
@@ -87,7 +83,7 @@ TEST(AnswerDisplay, EveryWatchLaysItsPanelUnderTheDigitsOnceItHasArrived) {
       s.advance(1.6);
       screen.type(s, "808");
       app::Snapshot with(1280, 720, AA_ASSET_DIR), without(1280, 720, AA_ASSET_DIR);
-      EXPECT_GT(pixelsOfTheDisplay(s, with, without), 0) << "the digits are hidden";
+      EXPECT_GE(whereTheDisplayDraws(s, with, without).x, 0) << "the digits are hidden";
       // Under each digit's letters, the watch alone draws its panel.
       const auto screenColour = platform::Color{6, 36, 20, 255};
       int digits = 0, off = 0;
