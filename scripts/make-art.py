@@ -732,21 +732,20 @@ def sleeve(n):
     return svg((-110, 0, 220, 217), body)
 
 
+def agent_small(n, cx, cy, s, whole):
+    """The agent in uniform n at a small size, with a line that shrinks with the
+    figure: whole, from the hair to the shoes, or from the hair to the jacket's hem."""
+    lw = SMALL_LW / s
+    return [group(agent_head(lw, legs=whole) +
+                  agent_uniform(n, lw, cheer=False, badge_r=16 if whole else 24, trousers=whole),
+                  f"translate({f(cx)},{f(cy)}) scale({f(s)})")]
+
+
 def agent_bust(n, cx, cy, s):
-    """The agent from the hair to the jacket's hem on a round backdrop of the
-    uniform's tint, for the small gear tiles: a line that shrinks with the figure,
-    and a badge big enough to read at tile size."""
-    lw = SMALL_LW / s
-    return [circle(cx, cy - 8 * s, 122 * s, shade(uniform_of(n)[0], 0.35), lw=SMALL_LW),
-            group(agent_head(lw, legs=False) + agent_uniform(n, lw, cheer=False, badge_r=24, trousers=False),
-                  f"translate({f(cx)},{f(cy)}) scale({f(s)})")]
-
-
-def agent_figure(n, cx, cy, s):
-    """The whole agent in uniform n, from the hair to the shoes."""
-    lw = SMALL_LW / s
-    return [group(agent_head(lw) + agent_uniform(n, lw, cheer=False, badge_r=16),
-                  f"translate({f(cx)},{f(cy)}) scale({f(s)})")]
+    """The agent down to the jacket's hem on a round backdrop of the uniform's
+    tint, for the small gear tiles, its badge big enough to read at tile size."""
+    return ([circle(cx, cy - 8 * s, 122 * s, shade(uniform_of(n)[0], 0.35), lw=SMALL_LW)]
+            + agent_small(n, cx, cy, s, whole=False))
 
 
 WORN_UNIFORM_H = 136  # the right column's picture of the worn uniform, the whole agent
@@ -1502,7 +1501,7 @@ def all_art():
         art[f"watch-{nn}.svg"] = gear_tile(watch_icon(n, 28, 30, 0.66, SMALL_LW * 1.5))
         art[f"uniform-{nn}.svg"] = gear_tile(agent_bust(n, 28, 32, 0.19))
         art[f"worn-watch-{nn}.svg"] = gear_tile(watch_icon(n, 100, 28, 0.74, SMALL_LW * 1.5), 200, 56)
-        art[f"worn-uniform-{nn}.svg"] = gear_tile(agent_figure(n, 100, 63, 0.41), 200, WORN_UNIFORM_H)
+        art[f"worn-uniform-{nn}.svg"] = gear_tile(agent_small(n, 100, 63, 0.41, whole=True), 200, WORN_UNIFORM_H)
         art[f"mission-chip-{nn}.svg"] = mission_chip(n)
         art[f"exit-scene-{nn}.svg"] = exit_scene(n)
         art[f"win-scene-{nn}.svg"] = win_scene(n)
