@@ -2,7 +2,8 @@
 // gear tiles show them at on a 1280x720 window, must each look unlike every other
 // member of their family: a child picks one by its look at a glance. Each stands
 // inside the face of its tile, and neither a tile's picture nor the worn watch and
-// uniform of the right column is cut by the edge of its picture.
+// uniform of the right column is cut by the edge of its picture; the worn ones
+// stand inside the column.
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,17 @@ TEST(GearPictures, EveryPictureStandsWholeInsideItsTile) {
       }
     }
   }
+  // The worn watch and uniform stand inside the right column's panel.
+  app::FontShelf fonts;
+  auto column = platform.create("DossierRightColumnArt");
+  auto looks = app::drawnLooks(fonts, *column);
+  ASSERT_FALSE(looks.empty());
+  const auto panel = *looks.front().box;
+  for (const auto& d : looks)
+    if (d.path.find("DossierAgent") != std::string::npos &&
+        (d.box->x < panel.x || d.box->y < panel.y || d.box->x + d.box->w > panel.x + panel.w ||
+         d.box->y + d.box->h > panel.y + panel.h))
+      problems.push_back(d.path + " stands out of the right column");
   std::filesystem::remove_all(folder);
   EXPECT_TRUE(problems.empty()) << problems.size() << " problems, the first: " << problems.front();
 }
