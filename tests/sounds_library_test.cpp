@@ -1,7 +1,8 @@
 // The sound library on disk (assets/sounds/*.wav) against its list
 // (assets/sounds.json): every file decodes as the mixer takes it, lasts exactly
 // as long as the list says, stays under the ceiling, is not silent, the voices
-// share one level with the music under them, and the loops join without a click.
+// share one level with the music under them, no spoken line clicks, and the loops
+// join without a click.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,24 @@ double rmsDb(const std::vector<std::int16_t>& s, std::size_t from, std::size_t c
   double power = 0;
   for (std::size_t i = from; i < from + count; ++i) power += double(s[i]) * s[i];
   return dbfs(power / count);
+}
+
+// Where the slope turns (the second difference) ten times as sharply as the RMS of its
+// turns in the 20 ms around: a lone spike, heard as a click. Turns under 200 (about
+// -44 dBFS) are left out, too small to be heard over anything.
+std::vector<std::size_t> loneSpikes(const std::vector<std::int16_t>& s) {
+  constexpr double kFarAbove = 10.0, kAudible = 200.0;
+  const std::size_t n = s.size(), half = kRate / 100;
+  std::vector<double> jump(n, 0.0), prefix(n + 1, 0.0);
+  for (std::size_t i = 1; i + 1 < n; ++i) jump[i] = std::abs(double(s[i + 1]) - 2.0 * s[i] + s[i - 1]);
+  for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + jump[i] * jump[i];
+  std::vector<std::size_t> spikes;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t lo = i > half ? i - half : 0, hi = std::min(n, i + half + 1);
+    const double around = std::sqrt((prefix[hi] - prefix[lo] - jump[i] * jump[i]) / double(hi - lo - 1));
+    if (jump[i] > kAudible && jump[i] > kFarAbove * std::max(around, 1.0)) spikes.push_back(i);
+  }
+  return spikes;
 }
 
 struct Entry {
@@ -132,6 +151,14 @@ TEST_F(SoundLibrary, VoicesShareOneLevelAndTheMusicSitsUnderThem) {
   // What plays while a prompt may be speaking.
   for (const char* music : {"MenuTrack", "TrainingTrack", "GameTrack", "YouWin"})
     EXPECT_LT(heardLevel(entry(music).wav.samples), median - 4.0) << music;
+}
+
+TEST_F(SoundLibrary, NoSpokenLineClicks) {
+  for (const auto& e : entries()) {
+    if (e.kind != "voice") continue;
+    for (std::size_t at : loneSpikes(e.wav.samples))
+      ADD_FAILURE() << e.symbol << ": a click at " << at * 1000 / kRate << " ms";
+  }
 }
 
 TEST_F(SoundLibrary, TheLoopsJoinWithoutAClickOrAGap) {

@@ -205,6 +205,57 @@ def limit(signal, ceiling, attack_ms=2.0, release_ms=60.0):
     return array("d", (x * g for x, g in zip(signal, gain)))
 
 
+def slope_jumps(signal):
+    """How sharply the slope turns at each sample (the second difference); 0 at the ends."""
+    n = len(signal)
+    jumps = buffer(n)
+    for i in range(1, n - 1):
+        jumps[i] = abs(signal[i + 1] - 2.0 * signal[i] + signal[i - 1])
+    return jumps
+
+
+def lone_spikes(signal, ratio, around_ms=20.0):
+    """The samples whose slope jump stands `ratio` times over the jumps' RMS in the
+    `around_ms` around them (the sample itself left out)."""
+    jumps = slope_jumps(signal)
+    n, half = len(jumps), samples_of_ms(around_ms) // 2
+    prefix = array("d", bytes(8 * (n + 1)))
+    for i, j in enumerate(jumps):
+        prefix[i + 1] = prefix[i] + j * j
+    spikes = []
+    for i, j in enumerate(jumps):
+        lo, hi = max(0, i - half), min(n, i + half + 1)
+        around = (prefix[hi] - prefix[lo] - j * j) / (hi - lo - 1)
+        if j > 0.0 and j * j > ratio * ratio * around:
+            spikes.append(i)
+    return spikes
+
+
+def declicked(signal, ratio=9.0, reach_ms=1.5, rounds=6):
+    """Rounds off lone spikes: around each, the signal blends into a softly smoothed copy
+    of itself over `reach_ms`, and the rest stays as it was. A round can leave a smaller
+    spike beside the one it softened, so it goes again until none is left."""
+    reach = samples_of_ms(reach_ms)
+    for _ in range(rounds):
+        spikes = lone_spikes(signal, ratio)
+        if not spikes:
+            break
+        n = len(signal)
+        weight = buffer(n)
+        for at in spikes:
+            for i in range(max(0, at - reach), min(n, at + reach + 1)):
+                weight[i] = max(weight[i], 0.5 + 0.5 * math.cos(math.pi * (i - at) / (reach + 1)))
+        out = array("d", signal)
+        for i in range(2, n - 2):
+            if weight[i]:
+                # A five-tap binomial kernel: no delay, nothing at all left at the top.
+                smooth = (signal[i - 2] + 4.0 * (signal[i - 1] + signal[i + 1]) + 6.0 * signal[i]
+                          + signal[i + 2]) / 16.0
+                out[i] += weight[i] * (smooth - signal[i])
+        signal = out
+    return signal
+
+
 def write_wav(path, signal):
     frames = bytearray()
     for x in signal:
