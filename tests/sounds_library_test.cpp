@@ -1,8 +1,8 @@
 // The sound library on disk (assets/sounds/*.wav) against its list
 // (assets/sounds.json): every file decodes as the mixer takes it, lasts exactly
 // as long as the list says, stays under the ceiling, is not silent, the voices
-// share one level with the music under them, no spoken line clicks, and the loops
-// join without a click.
+// share one level with the music under them, no spoken line clicks, no effect
+// startles over the tunes, and the loops join without a click.
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/helpers/Loudness.h"
 #include "tests/helpers/WavFile.h"
 
 namespace {
 
+using testing_support::Loudness;
 using testing_support::readWav;
 using testing_support::Wav;
 
@@ -158,6 +160,22 @@ TEST_F(SoundLibrary, NoSpokenLineClicks) {
     if (e.kind != "voice") continue;
     for (std::size_t at : loneSpikes(e.wav.samples))
       ADD_FAILURE() << e.symbol << ": a click at " << at * 1000 / kRate << " ms";
+  }
+}
+
+// The explosion plays on the mission music's channel, and every effect over the tunes.
+TEST_F(SoundLibrary, TheExplosionSitsNearTheTunesAndNoEffectStandsFarOverThem) {
+  const std::vector<const char*> tunes{"MenuTrack", "TrainingTrack", "GameTrack", "YouWin"};
+  std::vector<double> tuneLevels;
+  for (const char* tune : tunes) tuneLevels.push_back(Loudness(entry(tune).wav.samples, kRate).integrated());
+  const auto [quietest, loudest] = std::minmax_element(tuneLevels.begin(), tuneLevels.end());
+
+  const double explosion = Loudness(entry("ExplodeWin").wav.samples, kRate).integrated();
+  EXPECT_LE(explosion, *quietest + 4.0);
+  EXPECT_GE(explosion, *loudest - 4.0);
+  for (const auto& e : entries()) {
+    if (e.kind == "voice" || std::find(tunes.begin(), tunes.end(), e.symbol) != tunes.end()) continue;
+    EXPECT_LE(Loudness(e.wav.samples, kRate).maxMomentary(), *quietest + 9.0) << e.symbol << " at its loudest";
   }
 }
 
