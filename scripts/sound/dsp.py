@@ -234,7 +234,7 @@ def lone_spikes(signal, ratio, around_ms=20.0):
 def declicked(signal, ratio=9.0, reach_ms=1.5, rounds=6):
     """Rounds off lone spikes: around each, the signal blends into a softly smoothed copy
     of itself over `reach_ms`, and the rest stays as it was. A round can leave a smaller
-    spike beside the one it softened, so it goes again until none is left."""
+    spike beside the one it softened, so it goes again, at most `rounds` times."""
     reach = samples_of_ms(reach_ms)
     for _ in range(rounds):
         spikes = lone_spikes(signal, ratio)
