@@ -59,20 +59,53 @@ double rmsDb(const std::vector<std::int16_t>& s, std::size_t from, std::size_t c
   return dbfs(power / count);
 }
 
-// Where the slope turns (the second difference) ten times as sharply as the RMS of its
-// turns in the 20 ms around: a lone spike, heard as a click. Turns under 200 (about
+// The median of a sliding window of whole numbers under 2^17 (the turns of 16-bit
+// samples): a count per value in a Fenwick tree, so each step costs a few dozen reads.
+class RunningMedian {
+ public:
+  void add(int value, int count) {
+    size_ += count;
+    for (int i = value + 1; i <= kValues; i += i & -i) tree_[i] += count;
+  }
+  int median() const {  // the upper one of an even count, found by halving the tree
+    int rank = size_ / 2, at = 0;
+    for (int step = kValues; step > 0; step /= 2)
+      if (at + step <= kValues && tree_[at + step] <= rank) {
+        at += step;
+        rank -= tree_[at];
+      }
+    return at;
+  }
+
+ private:
+  static constexpr int kValues = 1 << 17;
+  std::vector<int> tree_ = std::vector<int>(kValues + 1, 0);
+  int size_ = 0;
+};
+
+// Where the slope turns (the second difference) far more sharply than around it: ten
+// times the RMS of the turns in the 20 ms around, as a pulse alone in a stop does, or
+// 120 times their median, as the sharp pulses of a quiet voiced stretch do, whose
+// waveform is smooth between them. Either is heard as a click. Turns under 200 (about
 // -44 dBFS) are left out, too small to be heard over anything.
 std::vector<std::size_t> loneSpikes(const std::vector<std::int16_t>& s) {
-  constexpr double kFarAbove = 10.0, kAudible = 200.0;
+  constexpr double kOverRms = 10.0, kOverMedian = 120.0, kAudible = 200.0;
   const std::size_t n = s.size(), half = kRate / 100;
-  std::vector<double> jump(n, 0.0), prefix(n + 1, 0.0);
-  for (std::size_t i = 1; i + 1 < n; ++i) jump[i] = std::abs(double(s[i + 1]) - 2.0 * s[i] + s[i - 1]);
-  for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + jump[i] * jump[i];
+  std::vector<int> jump(n, 0);
+  std::vector<double> prefix(n + 1, 0.0);
+  for (std::size_t i = 1; i + 1 < n; ++i) jump[i] = std::abs(s[i + 1] - 2 * s[i] + s[i - 1]);
+  for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + double(jump[i]) * jump[i];
+  RunningMedian window;
+  for (std::size_t i = 0; i < std::min(n, half); ++i) window.add(jump[i], 1);
   std::vector<std::size_t> spikes;
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + half < n) window.add(jump[i + half], 1);
+    if (i > half) window.add(jump[i - half - 1], -1);
     const std::size_t lo = i > half ? i - half : 0, hi = std::min(n, i + half + 1);
-    const double around = std::sqrt((prefix[hi] - prefix[lo] - jump[i] * jump[i]) / double(hi - lo - 1));
-    if (jump[i] > kAudible && jump[i] > kFarAbove * std::max(around, 1.0)) spikes.push_back(i);
+    const double j = jump[i];
+    const double rms = std::sqrt((prefix[hi] - prefix[lo] - j * j) / double(hi - lo - 1));
+    if (j > kAudible && (j > kOverRms * std::max(rms, 1.0) || j > kOverMedian * std::max(window.median(), 1)))
+      spikes.push_back(i);
   }
   return spikes;
 }

@@ -4,6 +4,7 @@ Everything works on array('d') buffers of floats in -1..1 at one sample rate,
 with no randomness that is not seeded, so that every run writes the same bytes.
 """
 
+import bisect
 import math
 import random
 import struct
@@ -214,30 +215,46 @@ def slope_jumps(signal):
     return jumps
 
 
-def lone_spikes(signal, ratio, around_ms=20.0):
-    """The samples whose slope jump stands `ratio` times over the jumps' RMS in the
-    `around_ms` around them (the sample itself left out)."""
+def running_medians(values, half):
+    """The median of the values within `half` either side of each one."""
+    window = sorted(values[:half])
+    medians = buffer(len(values))
+    for i in range(len(values)):
+        if i + half < len(values):
+            bisect.insort(window, values[i + half])
+        if i - half - 1 >= 0:
+            del window[bisect.bisect_left(window, values[i - half - 1])]
+        medians[i] = window[len(window) // 2]
+    return medians
+
+
+def lone_spikes(signal, over_rms, over_median, around_ms=20.0):
+    """The samples whose slope jump stands far over the jumps in the `around_ms` around
+    them: `over_rms` times their RMS (the sample itself left out), which finds a pulse
+    alone in a stop, or `over_median` times their median, which finds the sharp pulses
+    of a quiet voiced stretch whose waveform is smooth between them."""
     jumps = slope_jumps(signal)
     n, half = len(jumps), samples_of_ms(around_ms) // 2
     prefix = array("d", bytes(8 * (n + 1)))
     for i, j in enumerate(jumps):
         prefix[i + 1] = prefix[i] + j * j
+    medians = running_medians(jumps, half)
     spikes = []
     for i, j in enumerate(jumps):
         lo, hi = max(0, i - half), min(n, i + half + 1)
         around = (prefix[hi] - prefix[lo] - j * j) / (hi - lo - 1)
-        if j > 0.0 and j * j > ratio * ratio * around:
+        if j > 0.0 and (j * j > over_rms * over_rms * around or j > over_median * medians[i]):
             spikes.append(i)
     return spikes
 
 
-def declicked(signal, ratio=9.0, reach_ms=1.5, rounds=6):
+def declicked(signal, over_rms=9.0, over_median=100.0, reach_ms=1.5, rounds=6):
     """Rounds off lone spikes: around each, the signal blends into a softly smoothed copy
     of itself over `reach_ms`, and the rest stays as it was. A round can leave a smaller
     spike beside the one it softened, so it goes again, at most `rounds` times."""
     reach = samples_of_ms(reach_ms)
     for _ in range(rounds):
-        spikes = lone_spikes(signal, ratio)
+        spikes = lone_spikes(signal, over_rms, over_median)
         if not spikes:
             break
         n = len(signal)
