@@ -1,7 +1,8 @@
 // The sound library on disk (assets/sounds/*.wav) against its list
 // (assets/sounds.json): every file decodes as the mixer takes it, lasts exactly
 // as long as the list says, stays under the ceiling, is not silent, the voices
-// share one level with the music under them, and the loops join without a click.
+// share one level with the music under them, no spoken line clicks, no effect
+// startles over the tunes, and the loops join without a click.
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/helpers/Loudness.h"
 #include "tests/helpers/WavFile.h"
 
 namespace {
 
+using testing_support::Loudness;
 using testing_support::readWav;
 using testing_support::Wav;
 
@@ -54,6 +57,57 @@ double rmsDb(const std::vector<std::int16_t>& s, std::size_t from, std::size_t c
   double power = 0;
   for (std::size_t i = from; i < from + count; ++i) power += double(s[i]) * s[i];
   return dbfs(power / count);
+}
+
+// The median of a sliding window of whole numbers under 2^17 (the turns of 16-bit
+// samples): a count per value in a Fenwick tree, so each step costs a few dozen reads.
+class RunningMedian {
+ public:
+  void add(int value, int count) {
+    size_ += count;
+    for (int i = value + 1; i <= kValues; i += i & -i) tree_[i] += count;
+  }
+  int median() const {  // the upper one of an even count, found by halving the tree
+    int rank = size_ / 2, at = 0;
+    for (int step = kValues; step > 0; step /= 2)
+      if (at + step <= kValues && tree_[at + step] <= rank) {
+        at += step;
+        rank -= tree_[at];
+      }
+    return at;
+  }
+
+ private:
+  static constexpr int kValues = 1 << 17;
+  std::vector<int> tree_ = std::vector<int>(kValues + 1, 0);
+  int size_ = 0;
+};
+
+// Where the slope turns (the second difference) far more sharply than around it: ten
+// times the RMS of the turns in the 20 ms around, as a pulse alone in a stop does, or
+// 120 times their median, as the sharp pulses of a quiet voiced stretch do, whose
+// waveform is smooth between them. Either is heard as a click. Turns under 200 (about
+// -44 dBFS) are left out, too small to be heard over anything.
+std::vector<std::size_t> loneSpikes(const std::vector<std::int16_t>& s) {
+  constexpr double kOverRms = 10.0, kOverMedian = 120.0, kAudible = 200.0;
+  const std::size_t n = s.size(), half = kRate / 100;
+  std::vector<int> jump(n, 0);
+  std::vector<double> prefix(n + 1, 0.0);
+  for (std::size_t i = 1; i + 1 < n; ++i) jump[i] = std::abs(s[i + 1] - 2 * s[i] + s[i - 1]);
+  for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + double(jump[i]) * jump[i];
+  RunningMedian window;
+  for (std::size_t i = 0; i < std::min(n, half); ++i) window.add(jump[i], 1);
+  std::vector<std::size_t> spikes;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + half < n) window.add(jump[i + half], 1);
+    if (i > half) window.add(jump[i - half - 1], -1);
+    const std::size_t lo = i > half ? i - half : 0, hi = std::min(n, i + half + 1);
+    const double j = jump[i];
+    const double rms = std::sqrt((prefix[hi] - prefix[lo] - j * j) / double(hi - lo - 1));
+    if (j > kAudible && (j > kOverRms * std::max(rms, 1.0) || j > kOverMedian * std::max(window.median(), 1)))
+      spikes.push_back(i);
+  }
+  return spikes;
 }
 
 struct Entry {
@@ -132,6 +186,30 @@ TEST_F(SoundLibrary, VoicesShareOneLevelAndTheMusicSitsUnderThem) {
   // What plays while a prompt may be speaking.
   for (const char* music : {"MenuTrack", "TrainingTrack", "GameTrack", "YouWin"})
     EXPECT_LT(heardLevel(entry(music).wav.samples), median - 4.0) << music;
+}
+
+TEST_F(SoundLibrary, NoSpokenLineClicks) {
+  for (const auto& e : entries()) {
+    if (e.kind != "voice") continue;
+    for (std::size_t at : loneSpikes(e.wav.samples))
+      ADD_FAILURE() << e.symbol << ": a click at " << at * 1000 / kRate << " ms";
+  }
+}
+
+// The explosion plays on the mission music's channel, and every effect over the tunes.
+TEST_F(SoundLibrary, TheExplosionSitsNearTheTunesAndNoEffectStandsFarOverThem) {
+  const std::vector<const char*> tunes{"MenuTrack", "TrainingTrack", "GameTrack", "YouWin"};
+  std::vector<double> tuneLevels;
+  for (const char* tune : tunes) tuneLevels.push_back(Loudness(entry(tune).wav.samples, kRate).integrated());
+  const auto [quietest, loudest] = std::minmax_element(tuneLevels.begin(), tuneLevels.end());
+
+  const double explosion = Loudness(entry("ExplodeWin").wav.samples, kRate).integrated();
+  EXPECT_LE(explosion, *quietest + 4.0);
+  EXPECT_GE(explosion, *loudest - 4.0);
+  for (const auto& e : entries()) {
+    if (e.kind == "voice" || std::find(tunes.begin(), tunes.end(), e.symbol) != tunes.end()) continue;
+    EXPECT_LE(Loudness(e.wav.samples, kRate).maxMomentary(), *quietest + 9.0) << e.symbol << " at its loudest";
+  }
 }
 
 TEST_F(SoundLibrary, TheLoopsJoinWithoutAClickOrAGap) {

@@ -4,6 +4,7 @@ Everything works on array('d') buffers of floats in -1..1 at one sample rate,
 with no randomness that is not seeded, so that every run writes the same bytes.
 """
 
+import bisect
 import math
 import random
 import struct
@@ -203,6 +204,73 @@ def limit(signal, ceiling, attack_ms=2.0, release_ms=60.0):
     for i in range(1, n):
         gain[i] = min(gain[i], gain[i - 1] + release)
     return array("d", (x * g for x, g in zip(signal, gain)))
+
+
+def slope_jumps(signal):
+    """How sharply the slope turns at each sample (the second difference); 0 at the ends."""
+    n = len(signal)
+    jumps = buffer(n)
+    for i in range(1, n - 1):
+        jumps[i] = abs(signal[i + 1] - 2.0 * signal[i] + signal[i - 1])
+    return jumps
+
+
+def running_medians(values, half):
+    """The median of the values within `half` either side of each one."""
+    window = sorted(values[:half])
+    medians = buffer(len(values))
+    for i in range(len(values)):
+        if i + half < len(values):
+            bisect.insort(window, values[i + half])
+        if i - half - 1 >= 0:
+            del window[bisect.bisect_left(window, values[i - half - 1])]
+        medians[i] = window[len(window) // 2]
+    return medians
+
+
+def lone_spikes(signal, over_rms, over_median, around_ms=20.0):
+    """The samples whose slope jump stands far over the jumps in the `around_ms` around
+    them: `over_rms` times their RMS (the sample itself left out), which finds a pulse
+    alone in a stop, or `over_median` times their median, which finds the sharp pulses
+    of a quiet voiced stretch whose waveform is smooth between them."""
+    jumps = slope_jumps(signal)
+    n, half = len(jumps), samples_of_ms(around_ms) // 2
+    prefix = array("d", bytes(8 * (n + 1)))
+    for i, j in enumerate(jumps):
+        prefix[i + 1] = prefix[i] + j * j
+    medians = running_medians(jumps, half)
+    spikes = []
+    for i, j in enumerate(jumps):
+        lo, hi = max(0, i - half), min(n, i + half + 1)
+        around = (prefix[hi] - prefix[lo] - j * j) / (hi - lo - 1)
+        if j > 0.0 and (j * j > over_rms * over_rms * around or j > over_median * medians[i]):
+            spikes.append(i)
+    return spikes
+
+
+def declicked(signal, over_rms=9.0, over_median=100.0, reach_ms=1.5, rounds=6):
+    """Rounds off lone spikes: around each, the signal blends into a softly smoothed copy
+    of itself over `reach_ms`, and the rest stays as it was. A round can leave a smaller
+    spike beside the one it softened, so it goes again, at most `rounds` times."""
+    reach = samples_of_ms(reach_ms)
+    for _ in range(rounds):
+        spikes = lone_spikes(signal, over_rms, over_median)
+        if not spikes:
+            break
+        n = len(signal)
+        weight = buffer(n)
+        for at in spikes:
+            for i in range(max(0, at - reach), min(n, at + reach + 1)):
+                weight[i] = max(weight[i], 0.5 + 0.5 * math.cos(math.pi * (i - at) / (reach + 1)))
+        out = array("d", signal)
+        for i in range(2, n - 2):
+            if weight[i]:
+                # A five-tap binomial kernel: no delay, nothing at all left at the top.
+                smooth = (signal[i - 2] + 4.0 * (signal[i - 1] + signal[i + 1]) + 6.0 * signal[i]
+                          + signal[i + 2]) / 16.0
+                out[i] += weight[i] * (smooth - signal[i])
+        signal = out
+    return signal
 
 
 def write_wav(path, signal):

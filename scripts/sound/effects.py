@@ -165,6 +165,9 @@ def explode(rng):
 
 
 # Each effect and the loudness it is set to (effects stay a little under the voices).
+# The explosion is set near the tunes instead: it takes the mission music's place, and
+# its first blast runs 6 LU over its whole, so at the voices' level it would make a
+# child jump.
 EFFECTS = {
     "Door": (door, -20.0),
     "BeepCorrect": (beep_correct, -19.0),
@@ -174,7 +177,7 @@ EFFECTS = {
     "NumberTap": (number_tap, -23.0),
     "Twinkle": (twinkle, -22.0),
     "Chirp": (chirp, -23.0),
-    "ExplodeWin": (explode, -19.0),
+    "ExplodeWin": (explode, -25.0),
 }
 
 

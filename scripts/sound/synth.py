@@ -30,8 +30,8 @@ import sys
 
 import effects
 import instruments
-from dsp import (CEILING_DB, RATE, buffer, db, fade, filtered, fold_tail, limit, loudness, mix_into,
-                 peak, read_f32, reverb, samples_of_ms, seeded, to_db, write_wav)
+from dsp import (CEILING_DB, RATE, buffer, db, declicked, fade, filtered, fold_tail, limit, loudness,
+                 mix_into, peak, read_f32, reverb, samples_of_ms, seeded, to_db, write_wav)
 
 VOICE_LUFS = -19.0  # every spoken line; the music is set several LU under it
 STEP_SAMPLES = 441  # 20 ms: every file is a whole number of these long
@@ -191,6 +191,9 @@ def trimmed(signal, threshold_db=-45.0, keep=0.02):
 def level_voice(signal):
     """Trims the silence, sets the line to the voices' one loudness and holds its peaks."""
     signal = filtered(signal, ("highpass", 70.0, 0.7), ("peak", 3000.0, 1.0, 1.5))
+    # The vocoder starts each voiced period with one sharp pulse; in a stop or a quiet
+    # stretch such a pulse stands alone and is heard as a click.
+    signal = declicked(signal)
     # Padded before it is measured, so the level is that of the file as written.
     signal = whole_steps(trimmed(signal))
     # Holding a peak takes a little loudness away: a few rounds bring the line back to it.
