@@ -1433,38 +1433,62 @@ def dossier_desk():
 
 
 DOOR_OPENING = (-330, -250, 660, 500)  # where the two door halves stand
+# The frame's width round the opening: the training run's side bar starts 9
+# units right of the doors, and the frame and its outline stand whole beside it.
+DOOR_FRAME_WIDTH = 7
+
+
+def door_frame_body(rim, dx=0):
+    """The steel frame round the vault's opening, with rivets, moved by dx; the
+    opening itself is cut through, so what stands in it shows."""
+    x, y, w, h = DOOR_OPENING
+    x += dx
+    m = DOOR_FRAME_WIDTH
+    body = [path(rounded_frame(x - m, y - m, w + 2 * m, h + 2 * m, 5, x, y, w, h), STEEL_DARK,
+                 extra=' fill-rule="evenodd"'),
+            rect(x, y, w, h, None, stroke=rim, lw=LW)]
+    at = m / 2 + 0.25  # between the two edges' lines
+    for i in range(9):  # rivets along the top and the bottom
+        bx = x + 20 + i * (w - 40) / 8
+        body += [circle(bx, y - at, 1.5, STEEL_LIGHT, stroke=None),
+                 circle(bx, y + h + at, 1.5, STEEL_LIGHT, stroke=None)]
+    for j in range(7):  # and down the sides
+        by = y + 20 + j * (h - 40) / 6
+        body += [circle(x - at, by, 1.5, STEEL_LIGHT, stroke=None),
+                 circle(x + w + at, by, 1.5, STEEL_LIGHT, stroke=None)]
+    return body
+
+
+def door_frame_box(dx=0):
+    x, y, w, h = DOOR_OPENING
+    m = DOOR_FRAME_WIDTH + 2  # and its outline
+    return (x + dx - m, y - m, w + 2 * m, h + 2 * m)
 
 
 def door_frame():
-    """The steel frame round the vault's opening, with bolts; the opening itself
-    is cut through, so the halves and the way out show inside it."""
-    x, y, w, h = DOOR_OPENING
-    m = 16  # narrow enough to clear the watch's keys on its left
-    outer = (x - m, y - m, w + 2 * m, h + 2 * m)
-    body = [path(rounded_frame(outer[0], outer[1], outer[2], outer[3], 14, x, y, w, h), STEEL_DARK,
-                 extra=' fill-rule="evenodd"'),
-            rect(x - 4, y - 4, w + 8, h + 8, None, stroke=INK, lw=LW)]
-    for i in range(7):  # bolts along the top and the bottom
-        bx = x + 30 + i * (w - 60) / 6
-        body += [circle(bx, y - m / 2, 5, STEEL_LIGHT, lw=2), circle(bx, y + h + m / 2, 5, STEEL_LIGHT, lw=2)]
-    for j in range(5):  # and down the sides
-        by = y + 40 + j * (h - 80) / 4
-        body += [circle(x - m / 2, by, 5, STEEL_LIGHT, lw=2), circle(x + w + m / 2, by, 5, STEEL_LIGHT, lw=2)]
-    return svg(outer, body)
+    """The missions' door frame: the wall round it hides the halves as they slide away."""
+    return svg(door_frame_box(), door_frame_body(INK))
+
+
+# The training board stands 4 units right of the doors, so it draws their frame
+# 4 units left of its middle.
+TRAINING_BOARD_DX = -4
 
 
 def training_board(state):
-    """The training run's board behind the doors: green while all is well, red
-    after a wrong answer."""
+    """The training run's board behind the front door, in the doors' own frame,
+    whose inner edge is green while all is well and red after a wrong answer."""
     colour, edge = ((18, 60, 40), (80, 220, 120)) if state == 1 else ((80, 20, 20), (240, 80, 80))
     fill = "#%02x%02x%02x" % colour
     stroke = "#%02x%02x%02x" % edge
-    body = [rect(-338.5, -258.5, 677, 517, fill, rx=16, stroke=stroke)]
+    x, y, w, h = DOOR_OPENING
+    x += TRAINING_BOARD_DX
+    body = [rect(x, y, w, h, fill, stroke=None)]
     for i in range(-300, 301, 60):
-        body.append(line([(i, -250), (i, 250)], stroke=shade(fill, 0.12), lw=LW))
+        body.append(line([(x + w / 2 + i, y), (x + w / 2 + i, y + h)], stroke=shade(fill, 0.12), lw=LW))
     for j in range(-240, 241, 60):
-        body.append(line([(-330, j), (330, j)], stroke=shade(fill, 0.12), lw=LW))
-    return svg((-340, -260, 680, 520), body)
+        body.append(line([(x, j), (x + w, j)], stroke=shade(fill, 0.12), lw=LW))
+    return svg(door_frame_box(TRAINING_BOARD_DX), body + door_frame_body(stroke, TRAINING_BOARD_DX))
 
 
 # ------------------------------------------------------------- the list

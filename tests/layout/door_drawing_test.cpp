@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/Platform.h"
 #include "tests/helpers/MissionPlaySteps.h"
 #include "tests/helpers/Scenario.h"
+#include "tests/helpers/TrainingSteps.h"
 
 namespace {
 
@@ -188,6 +190,162 @@ TEST_F(DoorDrawing, EveryOperandOfBothHalvesStandsInsideItsHalfAndClearOfItsOthe
     }
   }
   EXPECT_TRUE(problems.empty()) << problems.size() << " problems, the first: " << problems.front();
+}
+
+// ---- the doors as they open ----
+
+constexpr struct WindowSize {
+  int w, h;
+} kWindowSizes[] = {{800, 450}, {1280, 720}, {1920, 1080}};
+
+// The pixels a closed bank takes on a window of `w` x `h`: both halves at rest,
+// rounded outwards.
+SDL_Rect closedDoorPixels(Scenario& s, const platform::Clip& bank, int w, int h) {
+  const auto& scenes = s.platform().scenes;
+  double sx = w / scenes.stage().width, sy = h / scenes.stage().height;
+  double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+  for (const char* half : {"BankLeftDoor", "BankRightDoor"}) {
+    const platform::Rect& box = *scenes.find(half)->look->box;
+    x0 = std::min(x0, bank.x + box.x);
+    y0 = std::min(y0, bank.y + box.y);
+    x1 = std::max(x1, bank.x + box.x + box.w);
+    y1 = std::max(y1, bank.y + box.y + box.h);
+  }
+  int px0 = static_cast<int>(std::floor(x0 * sx)), py0 = static_cast<int>(std::floor(y0 * sy));
+  return {px0, py0, static_cast<int>(std::ceil(x1 * sx)) - px0,
+          static_cast<int>(std::ceil(y1 * sy)) - py0};
+}
+
+// The pixels outside `inside` where two shots differ.
+int differencesOutside(const app::Snapshot& a, const app::Snapshot& b, const SDL_Rect& inside) {
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      SDL_Point p{x, y};
+      if (SDL_PointInRect(&p, &inside)) continue;
+      platform::Color c = a.pixel(x, y), d = b.pixel(x, y);
+      if (c.r != d.r || c.g != d.g || c.b != d.b) ++count;
+    }
+  return count;
+}
+
+struct DoorOpening {
+  const char* name;
+  // Brings a game to the moment a front door starts to open.
+  std::function<void(Scenario&)> toOpening;
+  std::function<std::vector<platform::ClipPtr>(Scenario&)> banks;
+  double seconds;
+};
+
+std::vector<platform::ClipPtr> missionBanks(Scenario& s) { return {s.root().DoorA, s.root().DoorB}; }
+std::vector<platform::ClipPtr> trainingBanks(Scenario& s) {
+  return {s.root().DoorTrainingA, s.root().DoorTrainingB};
+}
+
+TEST_F(DoorDrawing, AnOpeningDoorDrawsNothingOutsideThePlaceOfTheClosedDoor) {
+  const DoorOpening openings[] = {
+      {"the first door of a mission",
+       [](Scenario& s) {
+         loadPlayer(s);
+         toCountdown(s, "Addition", 5);
+         answerRight(s);
+       },
+       missionBanks, 0.7},
+      {"the second door of a mission",
+       [](Scenario& s) {
+         loadPlayer(s);
+         toCountdown(s, "Subtract", 7);
+         openLocksUntil(s, 6);
+         answerRight(s);
+       },
+       missionBanks, 0.7},
+      {"the last door of a mission",
+       [](Scenario& s) {
+         loadPlayer(s);
+         toCountdown(s, "Multiply", 1);
+         openLocksUntil(s, 1);
+         answerRight(s);
+       },
+       missionBanks, 0.7},
+      {"a door of a training run",
+       [](Scenario& s) {
+         toAnswering(s, "Divide", "Medium");
+         answerTrainingRight(s);
+       },
+       trainingBanks, 0.5},
+  };
+  for (const auto& opening : openings) {
+    for (WindowSize size : kWindowSizes) {
+      SCOPED_TRACE(std::string(opening.name) + " at " + std::to_string(size.w) + "x" +
+                   std::to_string(size.h));
+      Scenario s;
+      opening.toOpening(s);
+      if (HasFatalFailure()) return;
+      auto banks = opening.banks(s);
+      ASSERT_TRUE(banks[0] && banks[1]);
+      SDL_Rect closed = closedDoorPixels(s, *banks[0], size.w, size.h);
+      // As the window draws, only what changed, once with the doors and once without.
+      app::Snapshot with(size.w, size.h, AA_ASSET_DIR), without(size.w, size.h, AA_ASSET_DIR);
+      ASSERT_TRUE(with.ok() && without.ok());
+      const auto& root = *s.platform().root();
+      for (double t = 0; t <= opening.seconds + 1e-9; t += 0.1) {
+        with.drawStageChanges(root, s.platform().scenes.stage());
+        for (const auto& bank : banks) bank->visible = false;
+        without.drawStageChanges(root, s.platform().scenes.stage());
+        for (const auto& bank : banks) bank->visible = true;
+        EXPECT_EQ(differencesOutside(with, without, closed), 0) << "at " << t << " s";
+        s.advance(0.1);
+      }
+    }
+  }
+}
+
+// The pixels of a band round a closed bank, from `from` to `to` stage units out.
+std::vector<SDL_Point> bandRound(Scenario& s, const platform::Clip& bank, double from, double to,
+                                 int w, int h) {
+  const auto& stage = s.platform().scenes.stage();
+  double sx = w / stage.width, sy = h / stage.height;
+  SDL_Rect door = closedDoorPixels(s, bank, w, h);
+  auto out = [&](double units, double scale) { return static_cast<int>(std::lround(units * scale)); };
+  SDL_Rect outer{door.x - out(to, sx), door.y - out(to, sy), door.w + 2 * out(to, sx),
+                 door.h + 2 * out(to, sy)};
+  SDL_Rect inner{door.x - out(from, sx), door.y - out(from, sy), door.w + 2 * out(from, sx),
+                 door.h + 2 * out(from, sy)};
+  std::vector<SDL_Point> band;
+  for (int y = outer.y; y < outer.y + outer.h; ++y)
+    for (int x = outer.x; x < outer.x + outer.w; ++x) {
+      SDL_Point p{x, y};
+      if (!SDL_PointInRect(&p, &inner)) band.push_back(p);
+    }
+  return band;
+}
+
+TEST_F(DoorDrawing, TheTrainingRunsDoorsStandWholeInTheMissionsFrame) {
+  Scenario mission;
+  loadPlayer(mission);
+  toCountdown(mission, "Addition", 1);
+  Scenario training;
+  toAnswering(training, "Addition", "Easy");
+  if (HasFatalFailure()) return;
+  // The arms reach over the frame's left side; the frame is what is compared.
+  mission.root().MyArm->visible = false;
+  training.root().MyTrainingArm->visible = false;
+  ASSERT_EQ(mission.root().DoorA->x, training.root().DoorTrainingA->x);
+  ASSERT_EQ(mission.root().DoorA->y, training.root().DoorTrainingA->y);
+  for (WindowSize size : kWindowSizes) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    app::Snapshot inMission(size.w, size.h, AA_ASSET_DIR), inTraining(size.w, size.h, AA_ASSET_DIR);
+    inMission.drawStage(*mission.platform().root(), mission.platform().scenes.stage());
+    inTraining.drawStage(*training.platform().root(), training.platform().scenes.stage());
+    // The steel between the frame's inner line and its outer edge, on all four sides.
+    auto band = bandRound(mission, *mission.root().DoorA, 3.5, 5.5, size.w, size.h);
+    int differing = 0;
+    for (SDL_Point p : band) {
+      platform::Color a = inMission.pixel(p.x, p.y), b = inTraining.pixel(p.x, p.y);
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) ++differing;
+    }
+    EXPECT_EQ(differing, 0) << "of " << band.size() << " pixels round the doors";
+  }
 }
 
 // ---- the locks ----
