@@ -600,42 +600,102 @@ def padlock_shape(cx, cy, k, body, shackle, opened):
             rect(cx - 1.3 * k, cy + 8 * k, 2.6 * k, 6 * k, INK, stroke=None)]
 
 
+# A lock waits at this transparency over its socket on the mission panel until it
+# opens; the socket is drawn so that, seen through the waiting lock, it makes
+# one closed lock.
+LOCK_WAIT_ALPHA = 0.35
+# What a lock shows opened (its own picture) and waiting to open (through it).
+LOCK_OPENED = {"disc": "#1d4a30", "ring": GREEN, "core": GOLD_LIGHT, "body": GOLD}
+LOCK_CLOSED = {"disc": "#0e2236", "ring": "#2f78c8", "core": "#acb8b6", "body": STEEL}
+LOCK_RING_R = 20  # the lock's ring; the picture holds it and its line whole
+LOCK_LEG = 7.2  # the shackle's legs, each side of the middle
+LOCK_ARC_Y = -7  # where the shackle's arc meets its legs
+LOCK_BODY = (-11, 1.5, 22, 13)
+LOCK_OPEN_LEG_END = -5  # an opened shackle's left leg stops here, clear of the body
+
+
+def under(seen, through, alpha=LOCK_WAIT_ALPHA):
+    """The colour that, with `through` laid over it at `alpha`, shows as `seen`."""
+    def channels(c):
+        return [int(c[i:i + 2], 16) for i in (1, 3, 5)]
+    mixed = [round((a - alpha * b) / (1 - alpha)) for a, b in zip(channels(seen), channels(through))]
+    return "#" + "".join("%02x" % max(0, min(255, v)) for v in mixed)
+
+
+def shackle(cx, cy, left_end):
+    """The path of a lock's shackle, from the end of its left leg over to the right
+    leg in the body."""
+    leg, arc = LOCK_LEG, cy + LOCK_ARC_Y
+    return (f"M{f(cx - leg)},{f(cy + left_end)} V{f(arc)} A{f(leg)},{f(leg)} 0 0 1 {f(cx + leg)},{f(arc)} "
+            f"V{f(cy + LOCK_BODY[1] + 1)}")
+
+
+LOCK_LEG_INK, LOCK_LEG_CORE = 6.3, 2.9  # a shackle's outline and the metal inside it
+
+
+def lock_face(cx, cy, face, shackles):
+    """A lock in its ring centred on (cx, cy), coloured by `face`, with `shackles`
+    [(left leg's end, ink, core)] drawn in turn over one another."""
+    bx, by, bw, bh = LOCK_BODY
+    body = [circle(cx, cy, LOCK_RING_R, face["disc"], stroke=face["ring"], lw=LW)]
+    for left_end, ink, core in shackles:
+        if ink:
+            body.append(path(shackle(cx, cy, left_end), None, stroke=ink, lw=LOCK_LEG_INK))
+        body.append(path(shackle(cx, cy, left_end), None, stroke=core, lw=LOCK_LEG_CORE))
+    return body + [rect(cx + bx, cy + by, bw, bh, face["body"], rx=3, lw=LW),
+                   circle(cx, cy + by + 5.5, 2.6, INK, stroke=None),
+                   rect(cx - 1.1, cy + by + 6, 2.2, 4.5, INK, stroke=None)]
+
+
 def padlock():
-    """An opened lock on the mission panel, lit: it fades in over the closed one
-    the panel draws in its socket, hiding it whole once fully shown."""
-    return svg((-22, -22, 44, 44), [circle(0, 0, 20, "#1d4a30", stroke=GREEN, lw=LW)]
-               + padlock_shape(0, 2, 0.9, GOLD, GOLD_LIGHT, True))
+    """An opened lock on the mission panel: lit, gold, its shackle's left leg out
+    of the body. It hides its socket whole once fully shown."""
+    return svg((-22, -22, 44, 44),
+               lock_face(0, 0, LOCK_OPENED, [(LOCK_OPEN_LEG_END, INK, LOCK_OPENED["core"])]))
+
+
+def lock_socket(cx, cy):
+    """The socket under a waiting lock: seen through it, one closed lock, grey,
+    both legs of its shackle in the body. Under the opened lock's lit disc the
+    closed shackle runs whole; under its gold shackle, the grey that shows through."""
+    seen = {part: under(LOCK_CLOSED[part], LOCK_OPENED[part]) for part in LOCK_CLOSED}
+    closed_leg = LOCK_BODY[1] + 1
+    return lock_face(cx, cy, seen, [
+        (closed_leg, under(INK, LOCK_OPENED["disc"]), under(LOCK_CLOSED["core"], LOCK_OPENED["disc"])),
+        (LOCK_OPEN_LEG_END, None, seen["core"])])
 
 
 def lock_pulse(frame):
     """A green ring that swells round the next lock."""
     big = frame >= 5
-    r = (27 if not big else 31) - 3
+    r = 24 if not big else 26
     k = (frame - 1) % 4
-    size = 27 if not big else 31
+    size = 28
     return svg((-size, -size, 2 * size, 2 * size), [
-        circle(0, 0, r - k * 1.5, None, stroke=GREEN, lw=LW + 1, extra=f' opacity="{f(1 - k * 0.18)}"'),
-        circle(0, 0, r - 8 - k, None, stroke=GREEN_LIGHT, lw=2, extra=' opacity="0.6"'),
+        circle(0, 0, r - k * 0.5, None, stroke=GREEN, lw=LW, extra=f' opacity="{f(1 - k * 0.18)}"'),
+        circle(0, 0, r - 7 - k, None, stroke=GREEN_LIGHT, lw=LW, extra=' opacity="0.6"'),
     ])
+
+
+LOCK_PANEL = (14, 284, 244, 424)  # the lock panel, its border whole round every lock and ring
 
 
 def lock_path(frame, layout):
     """The mission panel: a circuit board with the path the locks sit on."""
-    x0, y0, w, h = 20, 300, 240, 400
+    x0, y0, w, h = LOCK_PANEL
     body = [rect(x0 + 1.5, y0 + 1.5, w - 3, h - 3, "#0a1a2a", rx=10, stroke="#3fa0ff")]
     rnd = random.Random(50 + frame)
-    for _ in range(10):  # faint traces of the board
-        x = rnd.uniform(x0 + 14, x0 + w - 40)
-        y = rnd.uniform(y0 + 14, y0 + h - 40)
+    for _ in range(10):  # faint traces of the board, clear of its border
+        x = rnd.uniform(x0 + 14, x0 + w - 34)
+        y = rnd.uniform(y0 + 14, y0 + h - 54)
         body.append(line([(x, y), (x, y + 30), (x + 20, y + 40)], stroke="#16324e", lw=LW))
     pts = layout
     body.append(line(pts, stroke="#16324e", lw=22))
     body.append(line(pts, stroke="#2f78c8", lw=LW * 2))
-    for x, y in pts:  # each socket holds a closed lock until its lock opens over it
-        body.append(circle(x, y, 24, "#0e2236", stroke="#2f78c8", lw=LW))
-        body += padlock_shape(x, y + 2, 0.9, STEEL_LIGHT, PALE, False)
-    ex, ey = pts[-1]
-    body.append(circle(ex, ey, 24, None, stroke=GOLD, lw=LW * 2))
+    for x, y in pts:
+        body += lock_socket(x, y)
+    ex, ey = pts[-1]  # the way out, ringed in gold
+    body.append(circle(ex, ey, 25, None, stroke=GOLD, lw=LW * 2))
     return svg((x0, y0, w, h), body)
 
 

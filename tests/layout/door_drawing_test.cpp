@@ -402,4 +402,130 @@ TEST_F(DoorDrawing, ALockReadsClosedUntilItOpensAndOpenOnceItHas) {
       << "a lock not yet opened shows no closed shackle";
 }
 
+// What a lock shows a child, read from the drawn stage at points of the lock
+// (stage units from its middle): its legs just above the body, its body, and the
+// shackles met going down through its middle.
+struct LockLook {
+  platform::Color leftLeg, rightLeg, body;
+  int shacklesAcross;
+};
+
+LockLook lookOf(const app::Snapshot& shot, const platform::Clip& lock, double sx, double sy) {
+  auto at = [&](double dx, double dy) {
+    return shot.pixel(static_cast<int>(std::floor((lock.x + dx) * sx)),
+                      static_cast<int>(std::floor((lock.y + dy) * sy)));
+  };
+  LockLook look{at(-7.2, -2), at(7.2, -2), at(-7, 9), 0};
+  // Going down from the top of the ring to the body, each stretch of light pixels
+  // crossed is one shackle: lighter than the disc by more than a faint shadow.
+  double disc = lightness(at(-12, -10));
+  bool inShackle = false;
+  for (int y = static_cast<int>(std::floor((lock.y - 17.5) * sy));
+       y < static_cast<int>(std::floor((lock.y - 1) * sy)); ++y) {
+    bool light = lightness(shot.pixel(static_cast<int>(std::floor(lock.x * sx)), y)) > disc + 45;
+    if (light && !inShackle) ++look.shacklesAcross;
+    inShackle = light;
+  }
+  return look;
+}
+
+bool gold(platform::Color c) { return c.r > c.b + 90; }
+// Steel: no warmer than it is blue.
+bool steel(platform::Color c) { return c.r <= c.b + 10 && c.g <= c.b + 10; }
+
+TEST_F(DoorDrawing, ALockNotYetOpenedShowsOneClosedSteelLockAndAnOpenedOneAGoldLockWithItsShackleOut) {
+  Scenario s;
+  loadPlayer(s);
+  toCountdown(s, "Addition", 5);
+  if (HasFatalFailure()) return;
+  answerRight(s);
+  s.advance(1);
+  auto opened = s.platform().root()->child("Lock1");
+  auto closed = s.platform().root()->child("Lock3");  // the marker rings Lock2
+  ASSERT_TRUE(opened && closed);
+  ASSERT_DOUBLE_EQ(opened->alpha, 1);
+  ASSERT_NEAR(closed->alpha, 0.35, 1e-9);
+  for (WindowSize size : kWindowSizes) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    app::Snapshot shot(size.w, size.h, AA_ASSET_DIR);
+    shot.drawStage(*s.platform().root(), s.platform().scenes.stage());
+    double sx = size.w / 1280.0, sy = size.h / 720.0;
+    LockLook shut = lookOf(shot, *closed, sx, sy), open = lookOf(shot, *opened, sx, sy);
+    // One lock, not an opened one laid faintly over a closed one.
+    EXPECT_EQ(shut.shacklesAcross, 1);
+    EXPECT_EQ(open.shacklesAcross, 1);
+    // Closed: both legs in the body, all of it steel.
+    EXPECT_GT(lightness(shut.leftLeg), lightness(shut.body) - 40);
+    EXPECT_TRUE(steel(shut.leftLeg) && steel(shut.rightLeg) && steel(shut.body))
+        << "a lock not yet opened is tinted gold";
+    // Opened: gold, the left leg out of the body, where the lit disc shows.
+    EXPECT_TRUE(gold(open.rightLeg) && gold(open.body)) << "an opened lock is not gold";
+    EXPECT_LT(lightness(open.leftLeg), lightness(open.rightLeg) - 80)
+        << "an opened lock's shackle is still in its body";
+  }
+}
+
+// The pixels along the middle of the panel's border line, where the straight
+// sides run, on a window of scale sx, sy.
+std::vector<SDL_Point> panelBorder(const platform::Rect& panel, double sx, double sy) {
+  constexpr double line = 1.5, corner = 12;
+  std::vector<SDL_Point> border;
+  auto px = [&](double x) { return static_cast<int>(std::floor(x * sx)); };
+  auto py = [&](double y) { return static_cast<int>(std::floor(y * sy)); };
+  for (int x = px(panel.x + corner); x < px(panel.x + panel.w - corner); ++x)
+    border.insert(border.end(), {{x, py(panel.y + line)}, {x, py(panel.y + panel.h - line)}});
+  for (int y = py(panel.y + corner); y < py(panel.y + panel.h - corner); ++y)
+    border.insert(border.end(), {{px(panel.x + line), y}, {px(panel.x + panel.w - line), y}});
+  return border;
+}
+
+TEST_F(DoorDrawing, EveryLockRingAndMarkerOfEveryPathStaysInsideTheLockPanel) {
+  platform::Color borderColour{0x3f, 0xa0, 0xff, 255};
+  for (int mission = 1; mission <= 5; ++mission) {
+    Scenario s;
+    loadPlayer(s);
+    toCountdown(s, "Addition", mission);
+    if (HasFatalFailure()) return;
+    auto& root = *s.platform().root();
+    s.root().MyArm->visible = false;  // the watch reaches over the panel's right side
+    const platform::Rect& panel = *s.root().MissionMap->look()->box;
+    int locks = s.root().MyLocks;
+    // The marker stands on every lock in turn as the locks open, at any of its frames.
+    std::vector<platform::ClipPtr> markers;
+    for (int k = 1; k <= locks; ++k) {
+      auto lock = root.child("Lock" + std::to_string(k));
+      ASSERT_TRUE(lock);
+      auto marker = root.addChild(s.platform().create("LockPulse"));
+      marker->x = lock->x;
+      marker->y = lock->y;
+      markers.push_back(marker);
+    }
+    for (WindowSize size : kWindowSizes) {
+      double sx = size.w / 1280.0, sy = size.h / 720.0;
+      app::Snapshot shot(size.w, size.h, AA_ASSET_DIR);
+      auto border = panelBorder(panel, sx, sy);
+      for (int frame = 1; frame <= 9; ++frame) {
+        // The ninth time, every lock opened.
+        for (const auto& marker : markers) {
+          marker->visible = frame <= 8;
+          marker->gotoAndStop(std::min(frame, 8));
+        }
+        for (int k = 1; k <= locks; ++k)
+          root.child("Lock" + std::to_string(k))->alpha = frame <= 8 ? 0.35 : 1;
+        shot.drawStage(root, s.platform().scenes.stage());
+        int crossed = 0;
+        for (SDL_Point p : border) {
+          platform::Color c = shot.pixel(p.x, p.y);
+          if (std::abs(c.r - borderColour.r) + std::abs(c.g - borderColour.g) +
+                  std::abs(c.b - borderColour.b) > 40)
+            ++crossed;
+        }
+        EXPECT_EQ(crossed, 0) << "mission " << mission << " at " << size.w << "x" << size.h
+                              << ", marker frame " << frame << ": of " << border.size()
+                              << " pixels of the panel's border";
+      }
+    }
+  }
+}
+
 }  // namespace
