@@ -1,38 +1,22 @@
 // One colour stands for each operation wherever the game marks an operation by
 // colour: the operation buttons of the mission choice and of the training room,
-// the map's intelligence bar, the training brief's bar and the training run's
-// sidebar. A child who learns "blue is adding" on one screen finds it so on all.
+// the map's intelligence bar, the training brief's bar, the training run's
+// sidebar, and the records view's mark of the chosen operation and its headings. A child who learns "blue is adding" on one screen finds it so on all.
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/Platform.h"
+#include "tests/helpers/OperationColours.h"
 
 namespace {
 
-struct OperationColour {
-  const char* operation;  // as in labels: "Operator" + operation
-  const char* art;        // the button pictures: operation-<art>.svg
-  const char* colour;
-};
-
-const OperationColour kScheme[] = {
-    {"Addition", "add", "#2a6ad0"},           {"Subtract", "subtract", "#c04a2a"},
-    {"Multiply", "multiply", "#2a9a4a"},      {"Divide", "divide", "#8a3ac0"},
-    {"AddSubtract", "add-subtract", "#c08a1a"}, {"MultiplyDivide", "multiply-divide", "#1a9aa0"},
-    {"All", "all", "#a02a6a"},
-};
-
-std::string hex(const platform::Color& c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
-  return text;
-}
+using testing_support::hexOf;
+using testing_support::kOperationColours;
 
 std::string fileText(const std::string& path) {
   std::ifstream in(path);
@@ -49,8 +33,10 @@ TEST(OperationColours, EveryPlaceThatColoursAnOperationUsesTheOneScheme) {
   };
   const Marked marked[] = {{"MissionIntelBar", "IntelBar"},
                            {"TrainingBriefIntelBar", "IntelBar"},
-                           {"TrainingSideOperator", "Operator"}};
-  for (const auto& op : kScheme) {
+                           {"TrainingSideOperator", "Operator"},
+                           {"DossierRecordsSelector", "Operator"},
+                           {"DossierOperatorCaption", "Operator"}};
+  for (const auto& op : kOperationColours) {
     SCOPED_TRACE(op.operation);
     for (const auto& m : marked) {
       const platform::ClassDef* def = platform.scenes.find(m.className);
@@ -58,8 +44,14 @@ TEST(OperationColours, EveryPlaceThatColoursAnOperationUsesTheOneScheme) {
       auto label = def->labels.find(std::string(m.labelPrefix) + op.operation);
       ASSERT_NE(label, def->labels.end()) << m.className;
       const platform::Look* look = def->lookAt(label->second);
-      ASSERT_TRUE(look && look->fill) << m.className << " gives the operation no colour";
-      EXPECT_EQ(hex(*look->fill), op.colour) << m.className;
+      ASSERT_TRUE(look && (look->fill || !look->image.empty()))
+          << m.className << " gives the operation no colour";
+      if (look->fill) EXPECT_EQ(hexOf(*look->fill), op.colour) << m.className;
+      else
+        EXPECT_NE(fileText(std::string(AA_ASSET_DIR) + "/" + look->image)
+                      .find(std::string("fill=\"") + op.colour + "\""),
+                  std::string::npos)
+            << look->image << " is not in the operation's colour";
     }
     for (const char* button : {"operation-", "training-operation-"}) {
       std::string picture = std::string(AA_ASSET_DIR) + "/art/" + button + op.art + ".svg";
