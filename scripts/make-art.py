@@ -1212,7 +1212,8 @@ def reference_last_header():
     plate keeps a margin from the edge, like the gaps between the others."""
     w, h, plate = 41, 26, 38
     x, y, pw, ph, r = button_plate(plate, h, "normal")
-    return svg((0, 0, w, h), [group(button_shapes(plate, h, "#3c5078", "normal"), "translate(1,0)")],
+    colour = OPERATIONS["add"][1]
+    return svg((0, 0, w, h), [group(button_shapes(plate, h, colour, "normal"), "translate(1,0)")],
                (x + 1, y, pw, ph, r))
 
 

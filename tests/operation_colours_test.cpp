@@ -25,6 +25,12 @@ std::string fileText(const std::string& path) {
   return text.str();
 }
 
+// Whether the picture at `image` (under the assets) paints in `colour`.
+bool paintsIn(const std::string& image, const std::string& colour) {
+  return fileText(std::string(AA_ASSET_DIR) + "/" + image).find("fill=\"" + colour + "\"") !=
+         std::string::npos;
+}
+
 TEST(OperationColours, EveryPlaceThatColoursAnOperationUsesTheOneScheme) {
   platform::Platform platform({AA_ASSET_DIR, std::filesystem::temp_directory_path() / "aa-colours", 1});
   struct Marked {
@@ -48,15 +54,38 @@ TEST(OperationColours, EveryPlaceThatColoursAnOperationUsesTheOneScheme) {
           << m.className << " gives the operation no colour";
       if (look->fill) EXPECT_EQ(hexOf(*look->fill), op.colour) << m.className;
       else
-        EXPECT_NE(fileText(std::string(AA_ASSET_DIR) + "/" + look->image)
-                      .find(std::string("fill=\"") + op.colour + "\""),
-                  std::string::npos)
-            << look->image << " is not in the operation's colour";
+        EXPECT_TRUE(paintsIn(look->image, op.colour)) << look->image << " is not in the operation's colour";
     }
     for (const char* button : {"operation-", "training-operation-"}) {
-      std::string picture = std::string(AA_ASSET_DIR) + "/art/" + button + op.art + ".svg";
-      EXPECT_NE(fileText(picture).find(std::string("fill=\"") + op.colour + "\""), std::string::npos)
-          << picture << " is not in the operation's colour";
+      std::string picture = std::string("art/") + button + op.art + ".svg";
+      EXPECT_TRUE(paintsIn(picture, op.colour)) << picture << " is not in the operation's colour";
+    }
+  }
+}
+
+// The addition sheet wears the colour of adding and the times sheet that of
+// multiplying: their headers on every frame, and each tab while its sheet is open.
+TEST(OperationColours, EachReferenceSheetWearsTheColourOfItsOperation) {
+  platform::Platform platform({AA_ASSET_DIR, std::filesystem::temp_directory_path() / "aa-colours", 1});
+  struct Sheet {
+    const char* className;
+    int firstFrame, lastFrame;
+    const char* colour;
+  };
+  const char* adding = kOperationColours[0].colour;
+  const char* multiplying = kOperationColours[2].colour;
+  const Sheet sheets[] = {{"ReferencePlusHeader", 1, 21, adding},
+                          {"ReferenceTabPlus", 1, 1, adding},
+                          {"ReferenceMultiplyHeader", 1, 13, multiplying},
+                          {"ReferenceTabMultiply", 2, 2, multiplying}};
+  for (const auto& sheet : sheets) {
+    const platform::ClassDef* def = platform.scenes.find(sheet.className);
+    ASSERT_NE(def, nullptr) << sheet.className;
+    for (int frame = sheet.firstFrame; frame <= sheet.lastFrame; ++frame) {
+      const platform::Look* look = def->lookAt(frame);
+      ASSERT_TRUE(look && !look->image.empty()) << sheet.className << " frame " << frame;
+      EXPECT_TRUE(paintsIn(look->image, sheet.colour))
+          << sheet.className << " frame " << frame << ": " << look->image;
     }
   }
 }

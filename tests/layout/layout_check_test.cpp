@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -62,6 +63,26 @@ TEST_F(Layout, EveryClassOnEveryFrameSetsItsTextsBetweenWordsAndWithinTheirBoxes
     }
   }
   std::filesystem::remove_all(folder);
+  EXPECT_TRUE(problems.empty()) << problems.size() << " problems:" << joined(problems);
+}
+
+// A text set on a box of its own colour reads against it on every frame, the
+// frames no screen of the table below comes to rest on included (every
+// operation's bar and chip).
+TEST_F(Layout, EveryTextOnItsOwnFilledBoxReadsAgainstIt) {
+  Scenario s;
+  std::vector<std::string> problems;
+  for (const auto& [name, def] : s.platform().scenes.classes()) {
+    std::vector<std::pair<std::string, const platform::Look*>> looks;
+    if (def.look) looks.emplace_back("look", &*def.look);
+    for (const auto& [frame, look] : def.frameLooks) looks.emplace_back("frame " + std::to_string(frame), &look);
+    for (const auto& [where, look] : looks) {
+      if (look->text.empty() || !look->fill || look->fill->a != 255) continue;
+      double ratio = app::contrastRatio(look->textColor, *look->fill);
+      if (ratio < app::kLeastTextContrast)
+        problems.push_back(name + " " + where + " \"" + look->text + "\": " + std::to_string(ratio) + ":1");
+    }
+  }
   EXPECT_TRUE(problems.empty()) << problems.size() << " problems:" << joined(problems);
 }
 
@@ -180,6 +201,17 @@ TEST_F(Layout, EveryScreenAtRestKeepsItsTextsInTheirBoxesOnTheStageAndOffOtherCo
   });
 }
 
+// Every text on every screen at rest stands out from what lies behind its
+// letters, as drawn: a plate, a picture or the screen's backdrop.
+TEST_F(Layout, EveryScreenAtRestSetsItsTextsToReadAgainstWhatLiesBehindThem) {
+  forEachScreenAtRest([this](const auto& screen, Scenario& s) {
+    auto problems = app::contrastProblems(fonts, *s.platform().root(), s.platform().scenes.stage(),
+                                          AA_ASSET_DIR);
+    EXPECT_TRUE(problems.empty()) << screen.name << ": " << problems.size()
+                                  << " problems:" << joined(problems);
+  });
+}
+
 // Every screen at rest is drawn edge to edge: no part of the bare stage shows
 // between its pictures (a sentinel colour stands in for the stage's own).
 TEST_F(Layout, EveryScreenAtRestIsDrawnOverTheWholeStage) {
@@ -234,6 +266,30 @@ TEST_F(Layout, AnOpenReferenceSheetHidesThePageAboveIt) {
       }
     EXPECT_EQ(shown, 0) << shown << " pixels of the page show above the open sheet";
   }
+}
+
+// The name plate is the only way back to the file menu: beside the name it says
+// so on a button of its own, at a size a child reads in the smallest window.
+TEST_F(Layout, TheNamePlateSaysHowToChangeAgentOnAButtonReadableInTheSmallestWindow) {
+  Scenario s;
+  s.toFileSelection();
+  s.toDossier();
+  s.advance(2);
+  const double smallest = 800.0 / 1280;
+  app::Transform window{0, 0, smallest, smallest, 1};
+  int hints = 0;
+  for (const auto& drawn : app::drawnLooks(fonts, *s.platform().root(), window, AA_ASSET_DIR)) {
+    std::string words = drawn.text;
+    std::transform(words.begin(), words.end(), words.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (drawn.path.rfind("root.DossierMyFile.", 0) != 0 || words.find("change agent") == std::string::npos)
+      continue;
+    ++hints;
+    SCOPED_TRACE(drawn.text);
+    EXPECT_TRUE(drawn.plate) << "not on a button";
+    double shown = drawn.placed.pixelSize * drawn.placed.where.h / std::max(1, drawn.placed.block.height);
+    EXPECT_GE(shown, app::kSmallestText) << "px at 800x450";
+  }
+  EXPECT_EQ(hints, 1) << "the plate does not say how to change agent";
 }
 
 // In a window narrower than the stage's shape the letters of a name keep one
