@@ -2,8 +2,9 @@
 // Judges what a display tree puts on the stage, measured with the fonts the
 // window draws with: a text breaks only between words, fits its box (clear of a
 // drawn border) and the plate its picture draws, is set no smaller than a child
-// reads, whatever is shown lies within the stage (or wholly off it, parked), and
-// no text runs over another drawn box it does not stand on.
+// reads and stands out from what is drawn behind its letters, whatever is shown
+// lies within the stage (or wholly off it, parked), and no text runs over another
+// drawn box it does not stand on.
 
 #include <optional>
 #include <string>
