@@ -1226,11 +1226,12 @@ def focus_ring(w, h):
     return svg((0, 0, w, h), ring_shapes(half, half, w - RING_LW, h - RING_LW, r))
 
 
-def selected_level(w, h):
-    """The chosen mission: an open one (its arrow still says play) in a ring."""
-    body = button_shapes(w, h, OPEN_LEVEL, "normal") + go_arrow(w / 2, w / 2, min(w, h) * 0.2)
+def selected_level_ring(w, h):
+    """The ring round the chosen mission, which stays an open one (its arrow still
+    says play). A picture of its own, so that the button is pressed where an open
+    one is and not on the ring around it."""
     edge = RING_LW / 2 + 0.5
-    body += ring_shapes(-0.5, -0.5, w + 1, h + 1, min(14, h / 3.2) + edge)
+    body = ring_shapes(-0.5, -0.5, w + 1, h + 1, min(14, h / 3.2) + edge)
     return svg((-edge - 0.5, -edge - 0.5, w + 2 * edge + 1, h + 2 * edge + 1), body)
 
 
@@ -1495,7 +1496,7 @@ def all_art():
     for name, colour, state, mark in (("locked", "#2a2a2a", "locked", "padlock"),
                                       ("open", OPEN_LEVEL, "normal", "arrow")):
         art[f"level-{name}.svg"] = state_button(56, 62, colour, state, mark, 28, 28)
-    art["level-selected.svg"] = selected_level(56, 62)
+    art["level-selected-ring.svg"] = selected_level_ring(56, 62)
     art["gear-worn.svg"] = state_button(110, 66, "#288c46", "selected", "tick", 82, 30)
     art["gear-locked.svg"] = state_button(110, 66, "#3c3c3c", "locked", "padlock", 82, 33)
     for op in OPERATIONS:

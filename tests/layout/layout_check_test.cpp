@@ -311,6 +311,18 @@ TEST_F(Layout, TheChosenMissionShowsWhatAnOpenOneShowsWithAMarkAroundIt) {
   EXPECT_EQ(differing(-20, 20, -20, 20), 0) << "pixels of the chosen button's face differ from an open one's";
   EXPECT_GT(differing(-32, -29, -20, 20), 4 * 41 / 2) << "nothing marks the chosen button's left";
   EXPECT_GT(differing(29, 32, -20, 20), 4 * 41 / 2) << "nothing marks the chosen button's right";
+  // The mark is only seen: a press on it, beside the button, is where it would be
+  // beside an open one.
+  auto pressReaches = [&](double x, double y, const std::string& name) {
+    for (const platform::Clip* c = s.platform().hitTest(x, y); c; c = c->parent())
+      if (c->name() == name) return true;
+    return false;
+  };
+  for (double dx : {-30.0, 30.0}) {
+    EXPECT_FALSE(pressReaches(chosen->first + dx, chosen->second, "Level6"))
+        << "a press on the chosen button's mark, " << dx << " from its middle, presses it";
+    EXPECT_FALSE(pressReaches(open->first + dx, open->second, "Level11"));
+  }
 }
 
 // Every screen at rest is drawn edge to edge: no part of the bare stage shows
