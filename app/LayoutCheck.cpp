@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -211,7 +212,95 @@ void addOnce(std::vector<std::string>& out, std::string problem) {
     out.push_back(std::move(problem));
 }
 
+// Scenery larger than the stage (a map that pans and zooms), with all on it, may
+// run off the stage and lie under the controls, and its names are part of the
+// picture: only its texts' fit is judged.
+void removeScenery(std::vector<DrawnLook>& all, const platform::StageInfo& stage) {
+  std::vector<const platform::Clip*> scenery;
+  for (const auto& d : all)
+    if (d.box && d.box->w >= stage.width && d.box->h >= stage.height) scenery.push_back(d.clip);
+  std::erase_if(all, [&](const DrawnLook& d) {
+    return std::any_of(scenery.begin(), scenery.end(),
+                       [&](const platform::Clip* s) { return s->contains(d.clip); });
+  });
+}
+
+double luminance(const platform::Color& c) {
+  auto channel = [](unsigned char v) {
+    double x = v / 255.0;
+    return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+// A text's colour as it comes out over `behind`, faded with its clip.
+platform::Color seenTextColour(const DrawnLook& d, const platform::Color& behind) {
+  double a = std::clamp(d.alpha * d.look->textColor.a / 255.0, 0.0, 1.0);
+  auto mix = [a](unsigned char t, unsigned char b) {
+    return static_cast<unsigned char>(std::lround(a * t + (1 - a) * b));
+  };
+  const auto& t = d.look->textColor;
+  return {mix(t.r, behind.r), mix(t.g, behind.g), mix(t.b, behind.b), 255};
+}
+
+// Letters are smoothed into what lies behind them: colours this close to the
+// text's own are taken for its letters.
+constexpr int kLetterLikeness = 48;
+
+bool alike(const platform::Color& a, const platform::Color& b) {
+  return std::abs(a.r - b.r) <= kLetterLikeness && std::abs(a.g - b.g) <= kLetterLikeness &&
+         std::abs(a.b - b.b) <= kLetterLikeness;
+}
+
 }  // namespace
+
+double contrastRatio(const platform::Color& a, const platform::Color& b) {
+  double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+platform::Color colourBehind(const Snapshot& shot, double scale, const DrawnLook& text) {
+  const platform::Color& own = text.look->textColor;
+  int x0 = std::max(0, static_cast<int>(std::floor(text.letters.x * scale)));
+  int y0 = std::max(0, static_cast<int>(std::floor(text.letters.y * scale)));
+  int x1 = std::min(shot.width(), static_cast<int>(std::ceil((text.letters.x + text.letters.w) * scale)));
+  int y1 = std::min(shot.height(), static_cast<int>(std::ceil((text.letters.y + text.letters.h) * scale)));
+  std::map<std::uint32_t, int> counts;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      platform::Color c = shot.pixel(x, y);
+      if (!alike(c, own)) ++counts[(std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b];
+    }
+  auto commonest = std::max_element(counts.begin(), counts.end(),
+                                    [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (commonest == counts.end()) return own;
+  std::uint32_t v = commonest->first;
+  return {static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 8),
+          static_cast<unsigned char>(v), 255};
+}
+
+std::vector<std::string> contrastProblems(FontShelf& fonts, const platform::Clip& root,
+                                          const platform::StageInfo& stage,
+                                          const std::string& assetFolder) {
+  Snapshot shot(static_cast<int>(stage.width), static_cast<int>(stage.height), assetFolder);
+  shot.drawStage(root, stage);
+  auto all = seenOnly(drawnLooks(fonts, root, {}, assetFolder));
+  removeScenery(all, stage);
+  std::vector<std::string> out;
+  for (const auto& d : all) {
+    if (d.text.empty() || whollyOff(d.ink, stage)) continue;
+    platform::Color behind = colourBehind(shot, 1, d);
+    double ratio = contrastRatio(seenTextColour(d, behind), behind);
+    if (ratio < kLeastTextContrast - 0.005) {
+      std::ostringstream problem;
+      problem.precision(3);
+      problem << nameOf(d) << ": text reads " << ratio << ":1 against what lies behind it, under "
+              << kLeastTextContrast << ":1";
+      addOnce(out, problem.str());
+    }
+  }
+  return out;
+}
 
 std::optional<Plate> plateOf(const std::string& pictureFile, const platform::Rect& box) {
   const auto& p = declaredPlate(pictureFile);
@@ -263,15 +352,7 @@ std::vector<std::string> screenProblems(FontShelf& fonts, const platform::Clip& 
   auto all = seenOnly(drawnLooks(fonts, root, {}, assetFolder));
   std::vector<std::string> out;
   for (const auto& d : all) addOnce(out, textProblem(d));
-  // Scenery larger than the stage (a map that pans and zooms), with all on it, may
-  // run off the stage and lie under the controls: only its texts' fit is judged.
-  std::vector<const platform::Clip*> scenery;
-  for (const auto& d : all)
-    if (d.box && d.box->w >= stage.width && d.box->h >= stage.height) scenery.push_back(d.clip);
-  std::erase_if(all, [&](const DrawnLook& d) {
-    return std::any_of(scenery.begin(), scenery.end(),
-                       [&](const platform::Clip* s) { return s->contains(d.clip); });
-  });
+  removeScenery(all, stage);
   for (const auto& d : all) addOnce(out, edgeProblem(d, stage));
   for (auto& p : overprints(all, stage)) addOnce(out, std::move(p));
   return out;

@@ -2,20 +2,25 @@
 // Judges what a display tree puts on the stage, measured with the fonts the
 // window draws with: a text breaks only between words, fits its box (clear of a
 // drawn border) and the plate its picture draws, is set no smaller than a child
-// reads, whatever is shown lies within the stage (or wholly off it, parked), and
-// no text runs over another drawn box it does not stand on.
+// reads and stands out from what is drawn behind its letters, whatever is shown
+// lies within the stage (or wholly off it, parked), and no text runs over another
+// drawn box it does not stand on.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ClipDrawer.h"
+#include "app/Snapshot.h"
 #include "platform/Clip.h"
 
 namespace app {
 
 // The smallest text a child reads, in pixels at the stage's own size.
 inline constexpr double kSmallestText = 14;
+
+// The least contrast a text keeps against what lies behind its letters.
+inline constexpr double kLeastTextContrast = 4.5;
 
 // The face of a plate a picture draws (a button's raised face inside its ink
 // line), in stage units, with its corner radius. A picture names it on its root
@@ -60,5 +65,19 @@ std::vector<std::string> screenProblems(FontShelf& fonts, const platform::Clip& 
 // Problems of the texts alone (a class drawn by itself has no stage around it).
 std::vector<std::string> textProblems(FontShelf& fonts, const platform::Clip& root,
                                       const std::string& assetFolder);
+
+// How far apart two colours stand for a reader, from 1 (the same) to 21 (black on white).
+double contrastRatio(const platform::Color& a, const platform::Color& b);
+
+// The colour behind a drawn text's letters in `shot`, a picture of the stage at
+// `scale` pixels per stage unit: the commonest colour there unlike the text's own
+// (the text's own when there is no other).
+platform::Color colourBehind(const Snapshot& shot, double scale, const DrawnLook& text);
+
+// Every seen text of a screen that reads under kLeastTextContrast against what
+// lies behind it, with the contrast it has.
+std::vector<std::string> contrastProblems(FontShelf& fonts, const platform::Clip& root,
+                                          const platform::StageInfo& stage,
+                                          const std::string& assetFolder);
 
 }  // namespace app

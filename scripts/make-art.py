@@ -1335,12 +1335,41 @@ def state_button(w, h, colour, state, mark, cx, cy):
     return svg((0, 0, w, h), body)
 
 
+OPEN_LEVEL = "#1e5a32"  # a mission open to play
+RING_LW = 8  # the mark of where to press next: a gold band edged in ink, seen on any ground
+
+
+def ring_shapes(x, y, w, h, r):
+    """A rounded ring along the rectangle (x, y, w, h): gold in an ink edge, so that
+    it shows on dark ground and on light."""
+    return [rect(x, y, w, h, None, rx=r, stroke=INK, lw=RING_LW),
+            rect(x, y, w, h, None, rx=r, stroke=GOLD, lw=RING_LW / 2)]
+
+
+def focus_ring(w, h):
+    """The blinking mark around the control to press next, wholly inside its box;
+    small marks are round."""
+    half = RING_LW / 2
+    r = min(w, h) / 2 - half if min(w, h) < 80 else 19
+    return svg((0, 0, w, h), ring_shapes(half, half, w - RING_LW, h - RING_LW, r))
+
+
+def selected_level_ring(w, h):
+    """The ring round the chosen mission, which stays an open one (its arrow still
+    says play). A picture of its own, so that the button is pressed where an open
+    one is and not on the ring around it."""
+    edge = RING_LW / 2 + 0.5
+    body = ring_shapes(-0.5, -0.5, w + 1, h + 1, min(14, h / 3.2) + edge)
+    return svg((-edge - 0.5, -edge - 0.5, w + 2 * edge + 1, h + 2 * edge + 1), body)
+
+
 def reference_last_header():
     """The addition sheet's last header, 20, stands at the stage's right edge: its
     plate keeps a margin from the edge, like the gaps between the others."""
     w, h, plate = 41, 26, 38
     x, y, pw, ph, r = button_plate(plate, h, "normal")
-    return svg((0, 0, w, h), [group(button_shapes(plate, h, "#3c5078", "normal"), "translate(1,0)")],
+    colour = OPERATIONS["add"][1]
+    return svg((0, 0, w, h), [group(button_shapes(plate, h, colour, "normal"), "translate(1,0)")],
                (x + 1, y, pw, ph, r))
 
 
@@ -1618,9 +1647,9 @@ def all_art():
     for state in ("off", "right", "wrong"):
         art[f"door-light-{state}.svg"] = door_light(state)
     for name, colour, state, mark in (("locked", "#2a2a2a", "locked", "padlock"),
-                                      ("open", "#1e5a32", "normal", "arrow"),
-                                      ("selected", "#c8a028", "selected", "tick")):
+                                      ("open", OPEN_LEVEL, "normal", "arrow")):
         art[f"level-{name}.svg"] = state_button(56, 62, colour, state, mark, 28, 28)
+    art["level-selected-ring.svg"] = selected_level_ring(56, 62)
     art["gear-worn.svg"] = state_button(110, 66, "#288c46", "selected", "tick", 82, 30)
     art["gear-locked.svg"] = state_button(110, 66, "#3c3c3c", "locked", "padlock", 82, 33)
     for op in OPERATIONS:
@@ -1644,15 +1673,30 @@ def all_art():
     return art
 
 
-def buttons_named_in(scene_dir):
-    """Button pictures the scenes ask for, named button-<w>x<h>-<colour>-<state>.svg."""
+def named_in(scene_dir, pattern):
+    """Pictures the scenes ask for by a name that says how to draw them."""
     import re
     names = set()
     for name in sorted(os.listdir(scene_dir)):
         if name.endswith(".json"):
             with open(os.path.join(scene_dir, name), encoding="utf-8") as fh:
-                names.update(re.findall(r"art/(button-\d+x\d+-[0-9a-f]{6}-(?:normal|selected|locked)\.svg)", fh.read()))
+                names.update(re.findall(pattern, fh.read()))
     return sorted(names)
+
+
+def buttons_named_in(scene_dir):
+    """Button pictures the scenes ask for, named button-<w>x<h>-<colour>-<state>.svg."""
+    return named_in(scene_dir, r"art/(button-\d+x\d+-[0-9a-f]{6}-(?:normal|selected|locked)\.svg)")
+
+
+def rings_named_in(scene_dir):
+    """Focus rings the scenes ask for, named focus-ring-<w>x<h>.svg."""
+    return named_in(scene_dir, r"art/(focus-ring-\d+x\d+\.svg)")
+
+
+def ring_from_name(name):
+    w, h = (int(v) for v in name[len("focus-ring-"):-len(".svg")].split("x"))
+    return focus_ring(w, h)
 
 
 def button_from_name(name):
@@ -1709,6 +1753,8 @@ def main():
     art = all_art()
     for name in buttons_named_in(os.path.join(root, "assets", "scenes")):
         art[name] = button_from_name(name)
+    for name in rings_named_in(os.path.join(root, "assets", "scenes")):
+        art[name] = ring_from_name(name)
     for name, text in sorted(art.items()):
         with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as fh:
             fh.write(text)

@@ -5,6 +5,7 @@
 
 #include "shell/Types.h"
 #include "tests/helpers/DossierVisit.h"
+#include "tests/helpers/OperationColours.h"
 
 using namespace testing_support;
 
@@ -139,6 +140,29 @@ TEST(DossierRecords, EachOperationButtonShowsItsOwnRecordsWithItsVoiceAndCaption
   EXPECT_NE(s.root().MyVoice, before);
   EXPECT_EQ(Scenario::symbolOf(s.root().MyVoice), "AllOperations");
   EXPECT_EQ(shownDigits(s, missionDisplay(12)), "07");
+}
+
+// The headings above the win counts and the training bests name the operation as
+// its button does, in the operation's colour, whichever button a pointer taps.
+TEST(DossierRecords, BothHeadingsSayWhatTheTappedButtonSaysInTheOperationsColour) {
+  Scenario s;
+  openDossier(s);
+  openRecords(s);
+  for (const auto& op : kOperationColours) {
+    SCOPED_TRACE(op.operation);
+    std::string button = std::string("MyFileRecordsSelector.Records") + op.operation;
+    ASSERT_TRUE(s.tap(button));
+    const platform::Look* caption = s.root().find(button)->look();
+    ASSERT_TRUE(caption);
+    for (const char* heading : {"DossierRecords.MissionsOperator", "DossierRecords.TrainingOperator"}) {
+      const platform::Look* look = s.root().find(heading)->look();
+      ASSERT_TRUE(look) << heading;
+      EXPECT_FALSE(look->labelText) << heading << " shows its label";
+      EXPECT_EQ(look->text, caption->text) << heading;
+      ASSERT_TRUE(look->fill) << heading << " has no colour";
+      EXPECT_EQ(hexOf(*look->fill), op.colour) << heading;
+    }
+  }
 }
 
 TEST(DossierRecords, TheChosenOperationHoldsForTheVisitAndNewWinsShowOnReturn) {

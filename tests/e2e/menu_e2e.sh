@@ -284,7 +284,7 @@ room_spot="180,220,42,106,208 5,5,14,30,40"
 skill_spot="5,5,14,30,40 20,560,18,58,90"
 run_spot="1150,640,48,56,72"
 plus_spot="5,100,179,148,76"
-multiply_spot="40,118,60,80,120"
+multiply_spot="40,118,42,154,74"
 
 # Mission 1 of addition: every answer is 0 to 10, so trying them all in turn opens every lock.
 watch_key() {

@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -62,6 +63,26 @@ TEST_F(Layout, EveryClassOnEveryFrameSetsItsTextsBetweenWordsAndWithinTheirBoxes
     }
   }
   std::filesystem::remove_all(folder);
+  EXPECT_TRUE(problems.empty()) << problems.size() << " problems:" << joined(problems);
+}
+
+// A text set on a box of its own colour reads against it on every frame, the
+// frames no screen of the table below comes to rest on included (every
+// operation's bar and chip).
+TEST_F(Layout, EveryTextOnItsOwnFilledBoxReadsAgainstIt) {
+  Scenario s;
+  std::vector<std::string> problems;
+  for (const auto& [name, def] : s.platform().scenes.classes()) {
+    std::vector<std::pair<std::string, const platform::Look*>> looks;
+    if (def.look) looks.emplace_back("look", &*def.look);
+    for (const auto& [frame, look] : def.frameLooks) looks.emplace_back("frame " + std::to_string(frame), &look);
+    for (const auto& [where, look] : looks) {
+      if (look->text.empty() || !look->fill || look->fill->a != 255) continue;
+      double ratio = app::contrastRatio(look->textColor, *look->fill);
+      if (ratio < app::kLeastTextContrast)
+        problems.push_back(name + " " + where + " \"" + look->text + "\": " + std::to_string(ratio) + ":1");
+    }
+  }
   EXPECT_TRUE(problems.empty()) << problems.size() << " problems:" << joined(problems);
 }
 
@@ -180,6 +201,130 @@ TEST_F(Layout, EveryScreenAtRestKeepsItsTextsInTheirBoxesOnTheStageAndOffOtherCo
   });
 }
 
+// Every text on every screen at rest stands out from what lies behind its
+// letters, as drawn: a plate, a picture or the screen's backdrop.
+TEST_F(Layout, EveryScreenAtRestSetsItsTextsToReadAgainstWhatLiesBehindThem) {
+  forEachScreenAtRest([this](const auto& screen, Scenario& s) {
+    auto problems = app::contrastProblems(fonts, *s.platform().root(), s.platform().scenes.stage(),
+                                          AA_ASSET_DIR);
+    EXPECT_TRUE(problems.empty()) << screen.name << ": " << problems.size()
+                                  << " problems:" << joined(problems);
+  });
+}
+
+// What a mark changes along one line across it, from `from` in steps of `step`
+// pixels: how many pixels change, and the most any of them stands out from what
+// it covers.
+struct Crossing {
+  int changed = 0;
+  double contrast = 1;
+};
+
+Crossing crossMark(const app::Snapshot& shown, const app::Snapshot& hidden, SDL_Point from,
+                   SDL_Point step, int length) {
+  Crossing out;
+  for (int i = 0; i < length; ++i) {
+    int x = from.x + i * step.x, y = from.y + i * step.y;
+    if (x < 0 || y < 0 || x >= shown.width() || y >= shown.height()) continue;
+    platform::Color a = shown.pixel(x, y), b = hidden.pixel(x, y);
+    if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 12) continue;
+    ++out.changed;
+    out.contrast = std::max(out.contrast, app::contrastRatio(a, b));
+  }
+  return out;
+}
+
+// The blinking mark of where to press next, every one on every screen at rest,
+// seen in the smallest window: across each side of the mark at least three
+// pixels change, and some of them stand out 3:1 from what lies under the mark.
+TEST_F(Layout, EveryBlinkingMarkIsABandThatShowsOnWhatLiesUnderIt) {
+  constexpr double kSmallest = 800.0 / 1280;
+  constexpr int kLeastBand = 3, kReach = 14;
+  constexpr double kLeastMarkContrast = 3;
+  int marks = 0;
+  forEachScreenAtRest([&](const auto& screen, Scenario& s) {
+    std::vector<platform::Clip*> flashers;
+    std::function<void(platform::Clip&)> gather = [&](platform::Clip& clip) {
+      if (!clip.visible) return;
+      if (clip.name() == "Flasher") flashers.push_back(&clip);
+      for (const auto& child : clip.children()) gather(*child);
+    };
+    gather(*s.platform().root());
+    const auto& stage = s.platform().scenes.stage();
+    for (platform::Clip* flasher : flashers) {
+      SCOPED_TRACE(std::string(screen.name) + ": " + flasher->path());
+      flasher->gotoAndStop(1);
+      std::optional<platform::Rect> box;
+      app::Transform window{0, 0, kSmallest, kSmallest, 1};
+      for (const auto& drawn : app::drawnLooks(fonts, *s.platform().root(), window))
+        if (drawn.clip == flasher) box = drawn.box;
+      ASSERT_TRUE(box) << "draws no mark";
+      ++marks;
+      app::Snapshot shown(800, 450, AA_ASSET_DIR), hidden(800, 450, AA_ASSET_DIR);
+      shown.drawStage(*s.platform().root(), stage);
+      flasher->visible = false;
+      hidden.drawStage(*s.platform().root(), stage);
+      flasher->visible = true;
+      int left = static_cast<int>(std::floor(box->x)) - 1, top = static_cast<int>(std::floor(box->y)) - 1;
+      int right = static_cast<int>(std::ceil(box->x + box->w)), bottom = static_cast<int>(std::ceil(box->y + box->h));
+      int midX = (left + right) / 2, midY = (top + bottom) / 2;
+      const std::pair<const char*, Crossing> sides[] = {
+          {"left", crossMark(shown, hidden, {left, midY}, {1, 0}, kReach)},
+          {"right", crossMark(shown, hidden, {right, midY}, {-1, 0}, kReach)},
+          {"top", crossMark(shown, hidden, {midX, top}, {0, 1}, kReach)},
+          {"bottom", crossMark(shown, hidden, {midX, bottom}, {0, -1}, kReach)}};
+      for (const auto& [side, crossing] : sides) {
+        EXPECT_GE(crossing.changed, kLeastBand) << side << " side: pixels across the mark";
+        EXPECT_GE(crossing.contrast, kLeastMarkContrast) << side << " side: contrast with what it covers";
+      }
+    }
+  });
+  EXPECT_GT(marks, 0) << "no screen at rest shows a blinking mark";
+}
+
+// The chosen mission on the mission bar still says "play" as every open one
+// does (a tick would read as done): it is marked around its button, not on it.
+TEST_F(Layout, TheChosenMissionShowsWhatAnOpenOneShowsWithAMarkAroundIt) {
+  Scenario s;
+  dossier(s);
+  pressed(s, {"PrimaryMissionLaunch", "OperatorAddDown"});
+  s.advance(3);
+  ASSERT_TRUE(s.tap("MissionSelector.Level6"));
+  s.advance(2);
+  ASSERT_EQ(s.root().MyMissionNumber, 6);
+  app::Snapshot shot(1280, 720, AA_ASSET_DIR);
+  shot.drawStage(*s.platform().root(), s.platform().scenes.stage());
+  auto chosen = s.stagePointOf("MissionSelector.Level6"), open = s.stagePointOf("MissionSelector.Level11");
+  ASSERT_TRUE(chosen && open);
+  auto differing = [&](int fromX, int toX, int fromY, int toY) {
+    int count = 0;
+    for (int dy = fromY; dy <= toY; ++dy)
+      for (int dx = fromX; dx <= toX; ++dx) {
+        platform::Color a = shot.pixel(static_cast<int>(chosen->first) + dx, static_cast<int>(chosen->second) + dy);
+        platform::Color b = shot.pixel(static_cast<int>(open->first) + dx, static_cast<int>(open->second) + dy);
+        if (a.r != b.r || a.g != b.g || a.b != b.b) ++count;
+      }
+    return count;
+  };
+  // A button 56 by 62 about its middle: its face within 20 of the middle, its
+  // rim from 28 out to 32 on either side.
+  EXPECT_EQ(differing(-20, 20, -20, 20), 0) << "pixels of the chosen button's face differ from an open one's";
+  EXPECT_GT(differing(-32, -29, -20, 20), 4 * 41 / 2) << "nothing marks the chosen button's left";
+  EXPECT_GT(differing(29, 32, -20, 20), 4 * 41 / 2) << "nothing marks the chosen button's right";
+  // The mark is only seen: a press on it, beside the button, is where it would be
+  // beside an open one.
+  auto pressReaches = [&](double x, double y, const std::string& name) {
+    for (const platform::Clip* c = s.platform().hitTest(x, y); c; c = c->parent())
+      if (c->name() == name) return true;
+    return false;
+  };
+  for (double dx : {-30.0, 30.0}) {
+    EXPECT_FALSE(pressReaches(chosen->first + dx, chosen->second, "Level6"))
+        << "a press on the chosen button's mark, " << dx << " from its middle, presses it";
+    EXPECT_FALSE(pressReaches(open->first + dx, open->second, "Level11"));
+  }
+}
+
 // Every screen at rest is drawn edge to edge: no part of the bare stage shows
 // between its pictures (a sentinel colour stands in for the stage's own).
 TEST_F(Layout, EveryScreenAtRestIsDrawnOverTheWholeStage) {
@@ -234,6 +379,30 @@ TEST_F(Layout, AnOpenReferenceSheetHidesThePageAboveIt) {
       }
     EXPECT_EQ(shown, 0) << shown << " pixels of the page show above the open sheet";
   }
+}
+
+// The name plate is the only way back to the file menu: beside the name it says
+// so on a button of its own, at a size a child reads in the smallest window.
+TEST_F(Layout, TheNamePlateSaysHowToChangeAgentOnAButtonReadableInTheSmallestWindow) {
+  Scenario s;
+  s.toFileSelection();
+  s.toDossier();
+  s.advance(2);
+  const double smallest = 800.0 / 1280;
+  app::Transform window{0, 0, smallest, smallest, 1};
+  int hints = 0;
+  for (const auto& drawn : app::drawnLooks(fonts, *s.platform().root(), window, AA_ASSET_DIR)) {
+    std::string words = drawn.text;
+    std::transform(words.begin(), words.end(), words.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (drawn.path.rfind("root.DossierMyFile.", 0) != 0 || words.find("change agent") == std::string::npos)
+      continue;
+    ++hints;
+    SCOPED_TRACE(drawn.text);
+    EXPECT_TRUE(drawn.plate) << "not on a button";
+    double shown = drawn.placed.pixelSize * drawn.placed.where.h / std::max(1, drawn.placed.block.height);
+    EXPECT_GE(shown, app::kSmallestText) << "px at 800x450";
+  }
+  EXPECT_EQ(hints, 1) << "the plate does not say how to change agent";
 }
 
 // In a window narrower than the stage's shape the letters of a name keep one
