@@ -26,6 +26,9 @@ constexpr double kDuckReleaseSeconds = 0.4;
 // A voice this far out of step (the game stalled, or the device stopped for a while)
 // would take too long to steer back: it is moved there at once.
 constexpr double kJumpSeconds = 0.5;
+// Over its first moments a voice is not steered: the mean of its lag over them, which
+// the device's bursts shake, is where its own timeline stands.
+constexpr double kOriginSeconds = kSmoothingSeconds;
 
 }  // namespace
 
@@ -55,6 +58,12 @@ SoundMixer::Sample* SoundMixer::readyToPlay(const std::string& symbol) {
   return sample.samples ? &sample : nullptr;
 }
 
+void SoundMixer::release(Sample* source) {
+  // Only this thread copies the samples: the library's own copy alone is left when
+  // no other voice plays them.
+  if (source && source->read && source->samples.use_count() == 1) source->samples.reset();
+}
+
 void SoundMixer::dropVoice(const Playback* id) {
   Sample* source = nullptr;
   {
@@ -64,9 +73,27 @@ void SoundMixer::dropVoice(const Playback* id) {
     source = v->second.source;
     voices_.erase(v);
   }
-  // Only this thread copies the samples: the library's own copy alone is left when
-  // no other voice plays them.
-  if (source && source->read && source->samples.use_count() == 1) source->samples.reset();
+  release(source);
+}
+
+void SoundMixer::finishVoice(const Playback* id) {
+  std::lock_guard guard(lock_);
+  auto v = voices_.find(id);
+  if (v == voices_.end()) return;
+  finishing_.push_back(std::move(v->second));
+  voices_.erase(v);
+}
+
+void SoundMixer::dropFinished() {
+  std::vector<Sample*> sources;
+  {
+    std::lock_guard guard(lock_);
+    if (finishing_.empty()) return;
+    for (const auto& voice : finishing_)
+      if (voice.remaining <= 0) sources.push_back(voice.source);
+    std::erase_if(finishing_, [](const Voice& voice) { return voice.remaining <= 0; });
+  }
+  for (Sample* source : sources) release(source);
 }
 
 SoundMixer::Role SoundMixer::roleOfKind(const std::string& kind) {
@@ -103,7 +130,11 @@ void SoundMixer::started(const PlaybackPtr& playback) {
 }
 
 void SoundMixer::stopped(const Playback& playback) {
-  if (playbacks_.erase(&playback)) dropVoice(&playback);
+  if (!playbacks_.erase(&playback)) return;
+  if (playback.ended())
+    finishVoice(&playback);
+  else
+    dropVoice(&playback);
 }
 
 void SoundMixer::sync() {
@@ -114,13 +145,17 @@ void SoundMixer::sync() {
   for (auto it = playbacks_.begin(); it != playbacks_.end();) {
     auto playback = it->second.lock();
     if (!playback || !playback->playing()) {
-      dropVoice(it->first);
+      if (playback && playback->ended())
+        finishVoice(it->first);
+      else
+        dropVoice(it->first);
       it = playbacks_.erase(it);
       continue;
     }
     updates_.push_back({it->first, static_cast<float>(playback->volume()), expectedAt(*playback)});
     ++it;
   }
+  dropFinished();
   double seconds = microsToSeconds(sounds_.now() - lastSync_);
   lastSync_ = sounds_.now();
   std::lock_guard guard(lock_);
@@ -132,11 +167,15 @@ void SoundMixer::sync() {
   }
 }
 
-void SoundMixer::steer(Voice& voice, const Expected& at, double seconds) {
+void SoundMixer::steer(Voice& voice, const Expected& at, double seconds) const {
   double behind = voice.remaining - at.remaining;
+  if (voice.mixed < kOriginSeconds * rate_ || voice.originSyncs == 0) {
+    settleOrigin(voice, behind);
+    return;
+  }
+  behind -= voice.origin;
   if (std::abs(behind) > kJumpSeconds * rate_) {
-    voice.cursor = at.cursor;
-    voice.remaining = at.remaining;
+    skip(voice, behind);
     voice.lag = 0;
     voice.speed = voice.heardSpeed = 1;
     return;
@@ -146,6 +185,24 @@ void SoundMixer::steer(Voice& voice, const Expected& at, double seconds) {
   double beyond = std::max(0.0, std::abs(voice.lag) - kDeadBandSeconds * rate_);
   double steer = std::copysign(beyond, voice.lag) / (kCatchUpSeconds * rate_);
   voice.speed = 1.0 + std::clamp(steer, -kMaxSteer, kMaxSteer);
+}
+
+// The lag before the first mixed sample is the turn's: only the syncs after it count.
+void SoundMixer::settleOrigin(Voice& voice, double behind) const {
+  if (voice.mixed <= 0) return;
+  ++voice.originSyncs;
+  voice.origin += (behind - voice.origin) / voice.originSyncs;
+}
+
+// Moves a voice on by `samples` within its plays (back when negative).
+void SoundMixer::skip(Voice& voice, double samples) {
+  const double loop = voice.length - voice.loopStart;
+  samples = std::min(samples, voice.remaining);
+  voice.remaining -= samples;
+  voice.cursor += samples;
+  if (loop <= 0) return;
+  voice.cursor = voice.loopStart + std::fmod(voice.cursor - voice.loopStart, loop);
+  if (voice.cursor < voice.loopStart) voice.cursor += loop;
 }
 
 double SoundMixer::lead(const Playback& playback) {
@@ -168,7 +225,8 @@ void SoundMixer::mixVoice(Voice& voice, float* out, int frames) {
   float volume = voice.heardVolume;
   double speed = voice.heardSpeed;
   const double loop = voice.length - voice.loopStart;
-  for (int i = 0; i < frames && voice.remaining > 0; ++i) {
+  int i = 0;
+  for (; i < frames && voice.remaining > 0; ++i) {
     volume += volumeStep;
     speed += speedStep;
     double whole = std::floor(voice.cursor);
@@ -181,6 +239,7 @@ void SoundMixer::mixVoice(Voice& voice, float* out, int frames) {
     while (voice.cursor >= voice.length) voice.cursor -= loop;
     voice.remaining -= speed;
   }
+  voice.mixed += i;
   voice.heardVolume = voice.volume;
   voice.heardSpeed = voice.speed;
 }
@@ -189,9 +248,12 @@ void SoundMixer::mixVoice(Voice& voice, float* out, int frames) {
 // music back in as it fades.
 float SoundMixer::duckTarget() const {
   float speech = 0;
-  for (const auto& [id, voice] : voices_)
+  auto listen = [&](const Voice& voice) {
     if (voice.role == Role::Speech && voice.remaining > 0)
       speech = std::max(speech, std::clamp(voice.volume, 0.0f, 1.0f));
+  };
+  for (const auto& [id, voice] : voices_) listen(voice);
+  for (const auto& voice : finishing_) listen(voice);
   return 1.0f - (1.0f - kDuckGain) * speech;
 }
 
@@ -200,9 +262,12 @@ void SoundMixer::mix(float* out, int frames) {
   std::lock_guard guard(lock_);
   float target = duckTarget();
   music_.assign(static_cast<std::size_t>(frames), 0.0f);  // allocates only for a larger buffer
-  for (auto& [id, voice] : voices_)
+  auto mixOne = [&](Voice& voice) {
     if (voice.samples && voice.loopStart < voice.length)
       mixVoice(voice, voice.role == Role::Music ? music_.data() : out, frames);
+  };
+  for (auto& [id, voice] : voices_) mixOne(voice);
+  for (auto& voice : finishing_) mixOne(voice);
   const double seconds = target < duck_ ? kDuckAttackSeconds : kDuckReleaseSeconds;
   const auto glide = static_cast<float>(1.0 - std::exp(-1.0 / (seconds * rate_)));
   for (int i = 0; i < frames; ++i) {

@@ -10,7 +10,10 @@
 //
 // The device's clock and the game's clock never run at exactly the same speed. A voice
 // that drifts from where the game clock says it should be is brought back by playing it
-// a little faster or slower for a while, never by a jump that would be heard.
+// a little faster or slower for a while, never by a jump that would be heard. A voice's
+// own timeline begins at its first mixed sample: a playback started at the end of a turn
+// that did slow work carries that turn's time, and is heard late by that much from its
+// start; only drift after that is steered, and a late voice still plays to its end.
 
 #include <cstdint>
 #include <functional>
@@ -49,6 +52,8 @@ class SoundMixer {
   static Role roleOfKind(const std::string& kind);
 
   void started(const PlaybackPtr& playback);
+  // A playback stopped is silent at once; one that reached its end by the game clock
+  // plays on until its voice has played its last sample.
   void stopped(const Playback& playback);
   // Once per frame on the game's thread: gives every live playback a voice, copies
   // each playback's volume to its voice, steers a voice that has drifted from the
@@ -59,7 +64,7 @@ class SoundMixer {
   void mix(float* out, int frames);
 
   // How far a playback's voice is ahead of the game clock, in seconds (negative when
-  // behind); 0 for a playback without a voice.
+  // behind, as a voice started late in its turn stays); 0 for a playback without a voice.
   double lead(const Playback& playback);
 
  private:
@@ -72,15 +77,20 @@ class SoundMixer {
     std::shared_ptr<const Samples> samples;
     Sample* source = nullptr;  // in library_, whose entries stay where they are
     Role role = Role::Other;
-    double length = 0;     // samples in the sound, as the library gives its length
-    double loopStart = 0;  // where every play begins: the playback's start position
-    double cursor = 0;     // the next sample within the sound, between samples while steered
-    double remaining = 0;  // samples still to be heard, over all plays
-    float volume = 1;      // where the game wants it
-    float heardVolume = 1; // where the last mixed sample had it, for a ramp without clicks
-    double lag = 0;        // samples behind the clock, smoothed over the last syncs
-    double speed = 1;      // sound samples per device sample: where the steering wants it
-    double heardSpeed = 1; // the speed the last mixed sample had, for a glide
+    double length = 0;      // samples in the sound, as the library gives its length
+    double loopStart = 0;   // where every play begins: the playback's start position
+    double cursor = 0;      // the next sample within the sound, between samples while steered
+    double remaining = 0;   // samples still to be heard, over all plays
+    float volume = 1;       // where the game wants it
+    float heardVolume = 1;  // where the last mixed sample had it, for a ramp without clicks
+    double lag = 0;         // samples behind the clock, smoothed over the last syncs
+    double speed = 1;       // sound samples per device sample: where the steering wants it
+    double heardSpeed = 1;  // the speed the last mixed sample had, for a glide
+    double mixed = 0;       // device samples mixed of it so far
+    // How far behind the game clock its own timeline stands, in samples: the mean lag
+    // over the syncs of its first moments, before any steering.
+    double origin = 0;
+    int originSyncs = 0;
   };
   struct Expected {
     double cursor, remaining;
@@ -96,7 +106,13 @@ class SoundMixer {
   // The library sound's samples, read now if it is read when played; null if there are none.
   Sample* readyToPlay(const std::string& symbol);
   void dropVoice(const Playback* id);
-  void steer(Voice& voice, const Expected& at, double seconds);
+  // Lets go of a voice's samples when it was the last voice that played them.
+  static void release(Sample* source);
+  void finishVoice(const Playback* id);
+  void dropFinished();
+  void steer(Voice& voice, const Expected& at, double seconds) const;
+  void settleOrigin(Voice& voice, double behind) const;
+  static void skip(Voice& voice, double samples);
   static void mixVoice(Voice& voice, float* out, int frames);
   float duckTarget() const;
 
@@ -109,6 +125,9 @@ class SoundMixer {
   Micros lastSync_ = 0;
   std::mutex lock_;  // guards voices_ and the device thread's state below
   std::map<const Playback*, Voice> voices_;
+  // Voices of playbacks already ended by the game clock, playing out their last samples;
+  // apart, since a new playback may take an ended one's address.
+  std::vector<Voice> finishing_;
   std::vector<float> music_;  // the music of one buffer, before it is lowered
   float duck_ = 1;            // the music's gain at the last mixed sample
 };

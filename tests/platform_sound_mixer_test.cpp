@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kRate = 22050;
 constexpr int kDeviceBuffer = 1024;  // frames the device takes at a time, as the window asks
-constexpr Micros kFrame = 16'667;   // the game's frame
+constexpr Micros kFrame = 16'667;    // the game's frame
 
 // The sound system of a game with one mixer behind it, and the device that pulls from it.
 struct Rig : AudioBackend {
@@ -45,7 +45,11 @@ struct Rig : AudioBackend {
   void frame(double deviceSpeed) {
     clock.advanceBy(kFrame);
     mixer.sync();
-    owed += microsToSeconds(kFrame) * kRate * deviceSpeed;
+    deviceRuns(microsToSeconds(kFrame) * deviceSpeed);
+  }
+  // The device takes the buffers that fall due over `seconds` of its own clock.
+  void deviceRuns(double seconds) {
+    owed += seconds * kRate;
     while (owed >= kDeviceBuffer) {
       std::size_t at = heard.size();
       heard.resize(at + kDeviceBuffer, 0.0f);
@@ -66,11 +70,21 @@ std::shared_ptr<SoundMixer::Samples> ramp() {
   return s;
 }
 
+// Where in the ramp each heard sample from `from` on stands.
+std::vector<double> rampPositions(const std::vector<float>& heard, std::size_t from) {
+  const float unit = SoundMixer::kMasterGain / 32768.0f;
+  std::vector<double> at;
+  for (std::size_t i = from; i < heard.size(); ++i) at.push_back(heard[i] / unit + kRampOffset);
+  return at;
+}
+
 struct DriftCase {
   const char* name;
   double deviceSpeed;
 };
-void PrintTo(const DriftCase& c, std::ostream* os) { *os << c.name << " (" << c.deviceSpeed << ")"; }
+void PrintTo(const DriftCase& c, std::ostream* os) {
+  *os << c.name << " (" << c.deviceSpeed << ")";
+}
 
 class DeviceClockDrift : public ::testing::TestWithParam<DriftCase> {};
 
@@ -90,9 +104,7 @@ TEST_P(DeviceClockDrift, TheMusicGlidesBackInStepWithoutAJumpAndStaysCloseToTheG
 
   // From one sample to the next the position moves on by about one sample: the small
   // speed change that steers it, never a jump. The loop's own seam is left out.
-  const float unit = SoundMixer::kMasterGain / 32768.0f;
-  std::vector<double> at(rig.heard.size());
-  for (std::size_t i = 0; i < at.size(); ++i) at[i] = rig.heard[i] / unit + kRampOffset;
+  std::vector<double> at = rampPositions(rig.heard, 0);
   // Near the ends of the ramp, and the one or two samples that fall between its last
   // sample and its first, which blend the two.
   auto high = [&](std::size_t i) { return i < at.size() && at[i] > kRampSamples - 3; };
@@ -118,6 +130,46 @@ INSTANTIATE_TEST_SUITE_P(OnePercent, DeviceClockDrift,
                          ::testing::Values(DriftCase{"Fast", 1.01}, DriftCase{"Slow", 0.99},
                                            DriftCase{"InStep", 1.0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- A line started late in a slow turn ---
+
+// The game reads a tune or saves a store, then starts a line: the playback carries the
+// time the turn began, while the device has gone on taking buffers; the next turn's
+// clock catches up at once.
+class LateInItsTurn : public ::testing::TestWithParam<double> {};
+
+TEST_P(LateInItsTurn, ALineIsHeardFromItsFirstSampleToItsLastAtItsOwnSpeed) {
+  const double late = GetParam();
+  Rig rig;
+  rig.sounds.setLibrary({{"Line", 1400.0}});
+  rig.mixer.addSound("Line", ramp(), SoundMixer::Role::Speech);
+  for (int f = 0; f < 30; ++f) rig.frame(1.0);
+  rig.deviceRuns(late);
+  std::size_t from = rig.heard.size();
+  auto line = rig.sounds.play(rig.sounds.create("Line"));
+  rig.clock.advanceBy(static_cast<Micros>(late * 1e6));
+  while (rig.heard.size() < from + kRampSamples + kDeviceBuffer) rig.frame(1.0);
+
+  std::vector<double> at = rampPositions(rig.heard, from);
+  EXPECT_NEAR(at.front(), 0.0, 0.01) << "the first sample heard";
+  double fastest = 1, slowest = 1;
+  std::size_t last = 0;
+  for (std::size_t i = 1; i < at.size() && at[i] > at[i - 1] - 1; ++i) {
+    fastest = std::max(fastest, at[i] - at[i - 1]);
+    slowest = std::min(slowest, at[i] - at[i - 1]);
+    last = i;
+  }
+  EXPECT_LT(fastest, 1.005) << "sped up";
+  EXPECT_GT(slowest, 0.995) << "slowed down";
+  EXPECT_NEAR(at[last], kRampSamples - 1, 1.0) << "the last sample heard";
+  EXPECT_NEAR(static_cast<double>(last), kRampSamples - 1, 1.0) << "samples heard";
+  EXPECT_TRUE(line->ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, LateInItsTurn, ::testing::Values(0.1, 0.3, 0.7),
+                         [](const auto& info) {
+                           return std::to_string(static_cast<int>(info.param * 1000)) + "ms";
+                         });
 
 // --- Sounds held only while they play ---
 
@@ -194,11 +246,14 @@ TEST(SoundsReadWhenPlayed, OneThatCannotBeReadIsAskedForOnceAndStaysSilent) {
 
 using nlohmann::json;
 
-double dbOf(double meanSquare) { return 10.0 * std::log10(std::max(meanSquare, 1e-20)); }
+double dbOf(double meanSquare) {
+  return 10.0 * std::log10(std::max(meanSquare, 1e-20));
+}
 
 std::shared_ptr<SoundMixer::Samples> libraryFile(const std::string& symbol) {
   auto wav = testing_support::readWav(std::string(AA_ASSET_DIR) + "/sounds/" + symbol + ".wav");
-  return std::make_shared<SoundMixer::Samples>(wav ? std::move(wav->samples) : SoundMixer::Samples{});
+  return std::make_shared<SoundMixer::Samples>(wav ? std::move(wav->samples)
+                                                   : SoundMixer::Samples{});
 }
 
 // What the mixer makes of one library sound played alone from its beginning.
@@ -283,8 +338,8 @@ TEST(SpeechOverMusic, EverySpokenLineStandsTenDbAboveTheLoudestStretchOfEveryTun
     auto gain = musicGainUnder(lengthMs);
     for (const auto& [tune, music] : tunes) {
       double under = loudestUnder(music, gain);
-      EXPECT_GE(speech - under, 10.0) << symbol << " over " << tune << ": speech " << speech
-                                      << " dB, music " << under << " dB";
+      EXPECT_GE(speech - under, 10.0)
+          << symbol << " over " << tune << ": speech " << speech << " dB, music " << under << " dB";
     }
   }
   EXPECT_GT(lines, 0);
