@@ -21,6 +21,9 @@ constexpr double kMaxSteer = 0.02;
 // Under speech the music is lowered by 9 dB, leaning in over a few tens of milliseconds
 // and easing back over a few tenths of a second, so that neither edge is heard as a step.
 constexpr float kDuckGain = 0.355f;
+// An effect is lowered further, by 15 dB: the beep of a press is about as loud as a line
+// and often starts with it, right under its first word.
+constexpr float kEffectDuckGain = 0.178f;
 constexpr double kDuckAttackSeconds = 0.04;
 constexpr double kDuckReleaseSeconds = 0.4;
 // A voice this far out of step (the game stalled, or the device stopped for a while)
@@ -213,16 +216,18 @@ double SoundMixer::lead(const Playback& playback) {
   return (at.remaining - v->second.remaining) / rate_;
 }
 
-void SoundMixer::mixVoice(Voice& voice, float* out, int frames) {
+bool SoundMixer::mixVoice(Voice& voice, float* out, int frames) {
+  if (!voice.samples || voice.loopStart >= voice.length || voice.remaining <= 0) return false;
   const Samples& s = *voice.samples;
   auto sample = [&](double at) {
     auto i = static_cast<std::size_t>(at);
     return i < s.size() ? static_cast<float>(s[i]) : 0.0f;
   };
   // Volume and speed glide to their new values over one buffer instead of jumping.
-  float volumeStep = (voice.volume - voice.heardVolume) / static_cast<float>(frames);
+  const float from = voice.heardVolume * voice.heardStepBack;
+  float volumeStep = (voice.volume * voice.stepBack - from) / static_cast<float>(frames);
   double speedStep = (voice.speed - voice.heardSpeed) / frames;
-  float volume = voice.heardVolume;
+  float volume = from;
   double speed = voice.heardSpeed;
   const double loop = voice.length - voice.loopStart;
   int i = 0;
@@ -241,12 +246,28 @@ void SoundMixer::mixVoice(Voice& voice, float* out, int frames) {
   }
   voice.mixed += i;
   voice.heardVolume = voice.volume;
+  voice.heardStepBack = voice.stepBack;
   voice.heardSpeed = voice.speed;
+  return true;
 }
 
-// Lowered as far as the loudest line now speaking is loud: a line fading out lets the
-// music back in as it fades.
-float SoundMixer::duckTarget() const {
+void SoundMixer::mixInto(Voice& voice, float* out, int frames, float speech) {
+  if (voice.role == Role::Music) {
+    if (mixVoice(voice, music_.samples.data(), frames)) music_.soundsNow = true;
+    return;
+  }
+  if (voice.role == Role::Other) {
+    // Started under speech, it starts lowered; lowered, it is not raised again.
+    float target = 1.0f - (1.0f - kEffectDuckGain) * speech;
+    voice.stepBack = voice.mixed == 0 ? target : std::min(voice.stepBack, target);
+    if (voice.mixed == 0) voice.heardStepBack = voice.stepBack;
+  }
+  mixVoice(voice, out, frames);
+}
+
+// How loud the loudest line now speaking is, 0 to 1: a line fading out lets the music
+// back in as it fades.
+float SoundMixer::speechNow() const {
   float speech = 0;
   auto listen = [&](const Voice& voice) {
     if (voice.role == Role::Speech && voice.remaining > 0)
@@ -254,26 +275,34 @@ float SoundMixer::duckTarget() const {
   };
   for (const auto& [id, voice] : voices_) listen(voice);
   for (const auto& voice : finishing_) listen(voice);
-  return 1.0f - (1.0f - kDuckGain) * speech;
+  return speech;
+}
+
+// Adds the music into `out` at its gain under speech. Silent through the last buffer, it
+// takes its new gain at once, where no step can be heard: a tune that starts with a line
+// is lowered from its first sample.
+void SoundMixer::stepBack(Bus& bus, float target, float* out, int frames) const {
+  if (!bus.sounding) bus.gain = target;
+  bus.sounding = bus.soundsNow;
+  const double seconds = target < bus.gain ? kDuckAttackSeconds : kDuckReleaseSeconds;
+  const auto glide = static_cast<float>(1.0 - std::exp(-1.0 / (seconds * rate_)));
+  for (int i = 0; i < frames; ++i) {
+    bus.gain += (target - bus.gain) * glide;
+    out[i] += bus.samples[static_cast<std::size_t>(i)] * bus.gain;
+  }
 }
 
 void SoundMixer::mix(float* out, int frames) {
   if (frames <= 0) return;
   std::lock_guard guard(lock_);
-  float target = duckTarget();
-  music_.assign(static_cast<std::size_t>(frames), 0.0f);  // allocates only for a larger buffer
-  auto mixOne = [&](Voice& voice) {
-    if (voice.samples && voice.loopStart < voice.length)
-      mixVoice(voice, voice.role == Role::Music ? music_.data() : out, frames);
-  };
-  for (auto& [id, voice] : voices_) mixOne(voice);
-  for (auto& voice : finishing_) mixOne(voice);
-  const double seconds = target < duck_ ? kDuckAttackSeconds : kDuckReleaseSeconds;
-  const auto glide = static_cast<float>(1.0 - std::exp(-1.0 / (seconds * rate_)));
-  for (int i = 0; i < frames; ++i) {
-    duck_ += (target - duck_) * glide;
-    out[i] = std::clamp((out[i] + music_[i] * duck_) * kMasterGain, -1.0f, 1.0f);
-  }
+  float speech = speechNow();
+  music_.samples.assign(static_cast<std::size_t>(frames),
+                        0.0f);  // allocates only for a larger buffer
+  music_.soundsNow = false;
+  for (auto& [id, voice] : voices_) mixInto(voice, out, frames, speech);
+  for (auto& voice : finishing_) mixInto(voice, out, frames, speech);
+  stepBack(music_, 1.0f - (1.0f - kDuckGain) * speech, out, frames);
+  for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i] * kMasterGain, -1.0f, 1.0f);
 }
 
 }  // namespace platform

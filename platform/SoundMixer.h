@@ -5,8 +5,9 @@
 // game's thread tells the mixer what to play (started, stopped, sync()); the device's
 // thread only calls mix(), which reads the mixer's own copies under a lock.
 //
-// While anything is spoken the music steps back, so that the words stand clearly above
-// it, and comes back when the line is over.
+// While anything is spoken the music and the effects step back, so that the words stand
+// clearly above them: the music comes back when the line is over, while an effect, a
+// short sound, stays where it stepped back to its end rather than swell.
 //
 // The device's clock and the game's clock never run at exactly the same speed. A voice
 // that drifts from where the game clock says it should be is brought back by playing it
@@ -30,7 +31,7 @@ namespace platform {
 class SoundMixer {
  public:
   using Samples = std::vector<std::int16_t>;
-  // What a sound is to the mix: speech lowers the music while it plays.
+  // What a sound is to the mix: speech lowers the music and the effects while it plays.
   enum class Role { Other, Speech, Music };
   // Leaves room for a voice over the music and an effect without hard clipping.
   static constexpr float kMasterGain = 0.8f;
@@ -77,20 +78,29 @@ class SoundMixer {
     std::shared_ptr<const Samples> samples;
     Sample* source = nullptr;  // in library_, whose entries stay where they are
     Role role = Role::Other;
-    double length = 0;      // samples in the sound, as the library gives its length
-    double loopStart = 0;   // where every play begins: the playback's start position
-    double cursor = 0;      // the next sample within the sound, between samples while steered
-    double remaining = 0;   // samples still to be heard, over all plays
-    float volume = 1;       // where the game wants it
-    float heardVolume = 1;  // where the last mixed sample had it, for a ramp without clicks
-    double lag = 0;         // samples behind the clock, smoothed over the last syncs
-    double speed = 1;       // sound samples per device sample: where the steering wants it
-    double heardSpeed = 1;  // the speed the last mixed sample had, for a glide
-    double mixed = 0;       // device samples mixed of it so far
+    double length = 0;        // samples in the sound, as the library gives its length
+    double loopStart = 0;     // where every play begins: the playback's start position
+    double cursor = 0;        // the next sample within the sound, between samples while steered
+    double remaining = 0;     // samples still to be heard, over all plays
+    float volume = 1;         // where the game wants it
+    float heardVolume = 1;    // where the last mixed sample had it, for a ramp without clicks
+    double lag = 0;           // samples behind the clock, smoothed over the last syncs
+    double speed = 1;         // sound samples per device sample: where the steering wants it
+    double heardSpeed = 1;    // the speed the last mixed sample had, for a glide
+    double mixed = 0;         // device samples mixed of it so far
+    float stepBack = 1;       // an effect's gain under speech: where it is going...
+    float heardStepBack = 1;  // ...and where the last mixed sample had it
     // How far behind the game clock its own timeline stands, in samples: the mean lag
     // over the syncs of its first moments, before any steering.
     double origin = 0;
     int originSyncs = 0;
+  };
+  // The music of one buffer, before it steps back under speech.
+  struct Bus {
+    std::vector<float> samples;
+    float gain = 1;          // at the last mixed sample
+    bool sounding = false;   // anything mixed into it in the last buffer
+    bool soundsNow = false;  // anything mixed into it in this one
   };
   struct Expected {
     double cursor, remaining;
@@ -113,8 +123,12 @@ class SoundMixer {
   void steer(Voice& voice, const Expected& at, double seconds) const;
   void settleOrigin(Voice& voice, double behind) const;
   static void skip(Voice& voice, double samples);
-  static void mixVoice(Voice& voice, float* out, int frames);
-  float duckTarget() const;
+  static bool mixVoice(Voice& voice, float* out, int frames);
+  // Mixes a voice into `out`, or a tune into the music's bus; `speech` is how loud the
+  // loudest line now speaking is, 0 to 1.
+  void mixInto(Voice& voice, float* out, int frames, float speech);
+  float speechNow() const;
+  void stepBack(Bus& bus, float target, float* out, int frames) const;
 
   SoundSystem& sounds_;
   int rate_;
@@ -128,8 +142,7 @@ class SoundMixer {
   // Voices of playbacks already ended by the game clock, playing out their last samples;
   // apart, since a new playback may take an ended one's address.
   std::vector<Voice> finishing_;
-  std::vector<float> music_;  // the music of one buffer, before it is lowered
-  float duck_ = 1;            // the music's gain at the last mixed sample
+  Bus music_;
 };
 
 }  // namespace platform

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -340,6 +342,92 @@ TEST(SpeechOverMusic, EverySpokenLineStandsTenDbAboveTheLoudestStretchOfEveryTun
       double under = loudestUnder(music, gain);
       EXPECT_GE(speech - under, 10.0)
           << symbol << " over " << tune << ": speech " << speech << " dB, music " << under << " dB";
+    }
+  }
+  EXPECT_GT(lines, 0);
+}
+
+// --- Speech over the effects of the same press ---
+
+// The library's lengths and kinds, from its sound list.
+struct Library {
+  json doc = json::parse(std::ifstream(std::string(AA_ASSET_DIR) + "/sounds.json"));
+  const json& entry(const std::string& symbol) const {
+    for (const auto& s : doc["sounds"])
+      if (s["symbol"] == symbol) return s;
+    throw std::runtime_error("no sound " + symbol);
+  }
+  double lengthMs(const std::string& symbol) const { return entry(symbol)["lengthMs"]; }
+  SoundMixer::Role role(const std::string& symbol) const {
+    return SoundMixer::roleOfKind(entry(symbol)["kind"]);
+  }
+};
+
+// What the mixer makes of library sounds started on one press, each as its kind plays;
+// `silenced`, when given, is a line played as silence of its length: what it leaves
+// heard of the others.
+std::vector<float> mixedTogether(const Library& library, const std::vector<std::string>& symbols,
+                                 const std::string& silenced = "") {
+  Rig rig;
+  std::map<std::string, double> lengths;
+  for (const auto& symbol : symbols) lengths[symbol] = library.lengthMs(symbol);
+  rig.sounds.setLibrary(lengths);
+  double longest = 0;
+  for (const auto& symbol : symbols) {
+    auto samples = libraryFile(symbol);
+    if (symbol == silenced) std::fill(samples->begin(), samples->end(), std::int16_t{0});
+    rig.mixer.addSound(symbol, samples, library.role(symbol));
+    longest = std::max(longest, lengths[symbol]);
+  }
+  for (const auto& symbol : symbols) rig.sounds.play(rig.sounds.create(symbol));
+  while (microsToSeconds(rig.clock.now()) < longest / 1000.0 + 0.2) rig.frame(1.0);
+  return rig.heard;
+}
+
+// How far a line stands over the rest of the mix over its first word: the mean power of
+// each over the line's first half second of speech (its 50 ms blocks within 30 dB of
+// its loudest).
+double firstWordMargin(const std::vector<float>& line, const std::vector<float>& rest) {
+  const std::size_t block = kRate / 20;
+  auto power = [&](const std::vector<float>& heard, std::size_t at) {
+    double sum = 0;
+    for (std::size_t i = at; i < at + block && i < heard.size(); ++i)
+      sum += double(heard[i]) * heard[i];
+    return sum / block;
+  };
+  double loudest = 0;
+  for (std::size_t at = 0; at + block <= line.size(); at += block)
+    loudest = std::max(loudest, power(line, at));
+  double spoken = 0, other = 0;
+  int blocks = 0;
+  for (std::size_t at = 0; at + block <= line.size() && blocks < 10; at += block) {
+    if (power(line, at) <= loudest / 1000.0) {
+      if (blocks == 0) continue;  // before the first word
+    } else {
+      spoken += power(line, at), other += power(rest, at);
+    }
+    ++blocks;
+  }
+  return dbOf(spoken) - dbOf(other);
+}
+
+TEST(SpeechOverEffects, EveryLineStandsTenDbAboveTheEffectsOfItsPressFromItsFirstWord) {
+  Library library;
+  // What a press may start with a line: a right answer that opens a door on a new best,
+  // a navigation press, a tap, a wrong answer, the keypad's Clear.
+  const std::vector<std::vector<std::string>> presses = {
+      {"BeepCorrect", "Door", "Chirp"}, {"Twinkle"}, {"Chirp"}, {"BeepWrong"}, {"BeepClear"}};
+  int lines = 0;
+  for (const auto& s : library.doc["sounds"]) {
+    if (s["kind"] != "voice") continue;
+    std::string symbol = s["symbol"];
+    auto line = mixedTogether(library, {symbol});
+    ++lines;
+    for (auto sounds : presses) {
+      sounds.push_back(symbol);
+      double margin = firstWordMargin(line, mixedTogether(library, sounds, symbol));
+      EXPECT_GE(margin, 10.0) << symbol << " over " << sounds.front()
+                              << (sounds.size() > 2 ? " and the rest" : "");
     }
   }
   EXPECT_GT(lines, 0);
