@@ -32,6 +32,10 @@ constexpr double kJumpSeconds = 0.5;
 // Over its first moments a voice is not steered: the mean of its lag over them, which
 // the device's bursts shake, is where its own timeline stands.
 constexpr double kOriginSeconds = kSmoothingSeconds;
+// The limiter leans in over this much ahead of a peak, within the buffer, and lets go
+// of a full-scale reduction over this long (of a decibel or two in a few tens of ms).
+constexpr double kLimitAttackSeconds = 0.002;
+constexpr double kLimitReleaseSeconds = 0.25;
 
 }  // namespace
 
@@ -292,6 +296,29 @@ void SoundMixer::stepBack(Bus& bus, float target, float* out, int frames) const 
   }
 }
 
+// Holds every sample within the ceiling with a gain that leans in ahead of a peak (the
+// whole buffer is known before it is heard) and lets go slowly, so it never jumps within
+// a buffer; a mix under the ceiling passes exactly as it is.
+void SoundMixer::limit(float* out, int frames) {
+  limitGain_.resize(static_cast<std::size_t>(frames));  // allocates only for a larger buffer
+  for (int i = 0; i < frames; ++i) {
+    float loud = std::abs(out[i]);
+    limitGain_[static_cast<std::size_t>(i)] = loud > kCeiling ? kCeiling / loud : 1.0f;
+  }
+  const auto attack = static_cast<float>(1.0 / (kLimitAttackSeconds * rate_));
+  for (int i = frames - 2; i >= 0; --i) {
+    auto at = static_cast<std::size_t>(i);
+    limitGain_[at] = std::min(limitGain_[at], limitGain_[at + 1] + attack);
+  }
+  const auto release = static_cast<float>(1.0 / (kLimitReleaseSeconds * rate_));
+  float gain = heardLimit_;
+  for (int i = 0; i < frames; ++i) {
+    gain = std::min(limitGain_[static_cast<std::size_t>(i)], gain + release);
+    out[i] = std::clamp(out[i] * gain, -kCeiling, kCeiling);
+  }
+  heardLimit_ = gain;
+}
+
 void SoundMixer::mix(float* out, int frames) {
   if (frames <= 0) return;
   std::lock_guard guard(lock_);
@@ -302,7 +329,8 @@ void SoundMixer::mix(float* out, int frames) {
   for (auto& [id, voice] : voices_) mixInto(voice, out, frames, speech);
   for (auto& voice : finishing_) mixInto(voice, out, frames, speech);
   stepBack(music_, 1.0f - (1.0f - kDuckGain) * speech, out, frames);
-  for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i] * kMasterGain, -1.0f, 1.0f);
+  for (int i = 0; i < frames; ++i) out[i] *= kMasterGain;
+  limit(out, frames);
 }
 
 }  // namespace platform

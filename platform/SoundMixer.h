@@ -7,7 +7,8 @@
 //
 // While anything is spoken the music and the effects step back, so that the words stand
 // clearly above them: the music comes back when the line is over, while an effect, a
-// short sound, stays where it stepped back to its end rather than swell.
+// short sound, stays where it stepped back to its end rather than swell. The whole mix
+// is then raised to a comfortable listening level and held under the top by a limiter.
 //
 // The device's clock and the game's clock never run at exactly the same speed. A voice
 // that drifts from where the game clock says it should be is brought back by playing it
@@ -33,8 +34,11 @@ class SoundMixer {
   using Samples = std::vector<std::int16_t>;
   // What a sound is to the mix: speech lowers the music and the effects while it plays.
   enum class Role { Other, Speech, Music };
-  // Leaves room for a voice over the music and an effect without hard clipping.
-  static constexpr float kMasterGain = 0.8f;
+  // The level of the whole mix: the library's files are made with room to spare, and
+  // the limiter takes the rare peaks of a loud line over the music.
+  static constexpr float kMasterGain = 1.6f;
+  // No sample of the mix goes past this (-1 dB under full scale).
+  static constexpr float kCeiling = 0.891f;
 
   SoundMixer(SoundSystem& sounds, int rate);
 
@@ -129,6 +133,7 @@ class SoundMixer {
   void mixInto(Voice& voice, float* out, int frames, float speech);
   float speechNow() const;
   void stepBack(Bus& bus, float target, float* out, int frames) const;
+  void limit(float* out, int frames);
 
   SoundSystem& sounds_;
   int rate_;
@@ -143,6 +148,8 @@ class SoundMixer {
   // apart, since a new playback may take an ended one's address.
   std::vector<Voice> finishing_;
   Bus music_;
+  std::vector<float> limitGain_;  // the limiter's gain over one buffer
+  float heardLimit_ = 1;          // the limiter's gain at the last mixed sample
 };
 
 }  // namespace platform

@@ -433,6 +433,37 @@ TEST(SpeechOverEffects, EveryLineStandsTenDbAboveTheEffectsOfItsPressFromItsFirs
   EXPECT_GT(lines, 0);
 }
 
+// --- The level of the whole mix ---
+
+float peakOf(const std::vector<float>& heard) {
+  return loudestSince(heard, 0);
+}
+
+TEST(TheWholeMix, IsRaisedToAListeningLevelAndNeverPastTheCeiling) {
+  Library library;
+  // The line of the highest peak alone, the win screen's explosion under its tune and a
+  // line, and a right answer with its door and a hurry over the mission music.
+  const std::vector<std::vector<std::string>> scenes = {
+      {"YourGear"},
+      {"ExplodeWin", "YouWin", "Congrats3"},
+      {"GameTrack", "Hurry4", "BeepCorrect", "Door", "Chirp"}};
+  for (const auto& scene : scenes)
+    EXPECT_LE(peakOf(mixedTogether(library, scene)), SoundMixer::kCeiling) << scene.front();
+  for (const char* line : {"YourGear", "Mission9", "FileWarning"})
+    EXPECT_GT(speechLevel(mixedTogether(library, {line})), -17.0) << line << " is quiet";
+
+  // Three sounds at full scale at once.
+  Rig rig;
+  rig.sounds.setLibrary({{"Loud", 500.0}});
+  auto square = std::make_shared<SoundMixer::Samples>(kRate / 2);
+  for (std::size_t i = 0; i < square->size(); ++i) (*square)[i] = (i / 25) % 2 ? 32767 : -32767;
+  rig.mixer.addSound("Loud", square);
+  for (int n = 0; n < 3; ++n) rig.sounds.play(rig.sounds.create("Loud"));
+  for (int f = 0; f < 40; ++f) rig.frame(1.0);
+  EXPECT_LE(peakOf(rig.heard), SoundMixer::kCeiling);
+  EXPECT_GT(peakOf(rig.heard), 0.85f) << "held far under the ceiling";
+}
+
 TEST(SpeechOverMusic, TheGamesSoundListTellsTheMixerWhatIsSpokenAndWhatIsMusic) {
   testing_support::Scenario game;
   const auto& sounds = game.platform().sounds;
