@@ -21,9 +21,10 @@ constexpr double kMaxSteer = 0.02;
 // Under speech the music is lowered by 9 dB, leaning in over a few tens of milliseconds
 // and easing back over a few tenths of a second, so that neither edge is heard as a step.
 constexpr float kDuckGain = 0.355f;
-// An effect is lowered further, by 15 dB: the beep of a press is about as loud as a line
-// and often starts with it, right under its first word.
-constexpr float kEffectDuckGain = 0.178f;
+// An effect, or an older line under a newer one, is lowered further, by 15 dB: the beep
+// of a press is about as loud as a line and often starts with it, right under its first
+// word, as the line before, fading out, often lies under it too.
+constexpr float kStepBackGain = 0.178f;
 constexpr double kDuckAttackSeconds = 0.04;
 constexpr double kDuckReleaseSeconds = 0.4;
 // A voice this far out of step (the game stalled, or the device stopped for a while)
@@ -36,6 +37,11 @@ constexpr double kOriginSeconds = kSmoothingSeconds;
 // of a full-scale reduction over this long (of a decibel or two in a few tens of ms).
 constexpr double kLimitAttackSeconds = 0.002;
 constexpr double kLimitReleaseSeconds = 0.25;
+
+// The gain of what steps back by `depth` under speech of this volume.
+float underSpeech(float depth, float volume) {
+  return 1.0f - (1.0f - depth) * volume;
+}
 
 }  // namespace
 
@@ -131,6 +137,7 @@ void SoundMixer::started(const PlaybackPtr& playback) {
   voice.cursor = at.cursor;
   voice.remaining = at.remaining;
   voice.volume = voice.heardVolume = static_cast<float>(playback->volume());
+  voice.order = ++voicesStarted_;
   playbacks_[playback.get()] = playback;
   std::lock_guard guard(lock_);
   voices_[playback.get()] = std::move(voice);
@@ -255,31 +262,38 @@ bool SoundMixer::mixVoice(Voice& voice, float* out, int frames) {
   return true;
 }
 
-void SoundMixer::mixInto(Voice& voice, float* out, int frames, float speech) {
+void SoundMixer::mixInto(Voice& voice, float* out, int frames, const Speaking& speaking) {
   if (voice.role == Role::Music) {
     if (mixVoice(voice, music_.samples.data(), frames)) music_.soundsNow = true;
     return;
   }
   if (voice.role == Role::Other) {
     // Started under speech, it starts lowered; lowered, it is not raised again.
-    float target = 1.0f - (1.0f - kEffectDuckGain) * speech;
+    float target = underSpeech(kStepBackGain, speaking.loudest);
     voice.stepBack = voice.mixed == 0 ? target : std::min(voice.stepBack, target);
     if (voice.mixed == 0) voice.heardStepBack = voice.stepBack;
+  } else {
+    // An older line steps back at once and comes back as the music does.
+    float target =
+        voice.order == speaking.newest ? 1.0f : underSpeech(kStepBackGain, speaking.newestVolume);
+    auto rise = static_cast<float>(frames / (kDuckReleaseSeconds * rate_));
+    voice.stepBack = std::min(target, voice.stepBack + rise);
   }
   mixVoice(voice, out, frames);
 }
 
-// How loud the loudest line now speaking is, 0 to 1: a line fading out lets the music
-// back in as it fades.
-float SoundMixer::speechNow() const {
-  float speech = 0;
+SoundMixer::Speaking SoundMixer::speakingNow() const {
+  Speaking speaking;
   auto listen = [&](const Voice& voice) {
-    if (voice.role == Role::Speech && voice.remaining > 0)
-      speech = std::max(speech, std::clamp(voice.volume, 0.0f, 1.0f));
+    if (voice.role != Role::Speech || voice.remaining <= 0) return;
+    float volume = std::clamp(voice.volume, 0.0f, 1.0f);
+    speaking.loudest = std::max(speaking.loudest, volume);
+    if (voice.order > speaking.newest)
+      speaking.newest = voice.order, speaking.newestVolume = volume;
   };
   for (const auto& [id, voice] : voices_) listen(voice);
   for (const auto& voice : finishing_) listen(voice);
-  return speech;
+  return speaking;
 }
 
 // Adds the music into `out` at its gain under speech. Silent through the last buffer, it
@@ -322,13 +336,15 @@ void SoundMixer::limit(float* out, int frames) {
 void SoundMixer::mix(float* out, int frames) {
   if (frames <= 0) return;
   std::lock_guard guard(lock_);
-  float speech = speechNow();
-  music_.samples.assign(static_cast<std::size_t>(frames),
-                        0.0f);  // allocates only for a larger buffer
+  // Lowered as far as the loudest line now speaking is loud: a line fading out lets the
+  // music back in as it fades.
+  const Speaking speaking = speakingNow();
+  // Allocates only for a larger buffer.
+  music_.samples.assign(static_cast<std::size_t>(frames), 0.0f);
   music_.soundsNow = false;
-  for (auto& [id, voice] : voices_) mixInto(voice, out, frames, speech);
-  for (auto& voice : finishing_) mixInto(voice, out, frames, speech);
-  stepBack(music_, 1.0f - (1.0f - kDuckGain) * speech, out, frames);
+  for (auto& [id, voice] : voices_) mixInto(voice, out, frames, speaking);
+  for (auto& voice : finishing_) mixInto(voice, out, frames, speaking);
+  stepBack(music_, underSpeech(kDuckGain, speaking.loudest), out, frames);
   for (int i = 0; i < frames; ++i) out[i] *= kMasterGain;
   limit(out, frames);
 }

@@ -7,7 +7,8 @@
 //
 // While anything is spoken the music and the effects step back, so that the words stand
 // clearly above them: the music comes back when the line is over, while an effect, a
-// short sound, stays where it stepped back to its end rather than swell. The whole mix
+// short sound, stays where it stepped back to its end rather than swell. A line still
+// sounding (fading out) under a newer one steps back under it the same way. The whole mix
 // is then raised to a comfortable listening level and held under the top by a limiter.
 //
 // The device's clock and the game's clock never run at exactly the same speed. A voice
@@ -92,7 +93,8 @@ class SoundMixer {
     double speed = 1;         // sound samples per device sample: where the steering wants it
     double heardSpeed = 1;    // the speed the last mixed sample had, for a glide
     double mixed = 0;         // device samples mixed of it so far
-    float stepBack = 1;       // an effect's gain under speech: where it is going...
+    std::uint64_t order = 0;  // later voices have higher numbers
+    float stepBack = 1;       // its gain under speech: where it is going...
     float heardStepBack = 1;  // ...and where the last mixed sample had it
     // How far behind the game clock its own timeline stands, in samples: the mean lag
     // over the syncs of its first moments, before any steering.
@@ -128,10 +130,15 @@ class SoundMixer {
   void settleOrigin(Voice& voice, double behind) const;
   static void skip(Voice& voice, double samples);
   static bool mixVoice(Voice& voice, float* out, int frames);
-  // Mixes a voice into `out`, or a tune into the music's bus; `speech` is how loud the
-  // loudest line now speaking is, 0 to 1.
-  void mixInto(Voice& voice, float* out, int frames, float speech);
-  float speechNow() const;
+  // What is spoken in this buffer, as the rest of the mix steps back under it.
+  struct Speaking {
+    float loudest = 0;         // the loudest line's volume, 0 to 1
+    std::uint64_t newest = 0;  // the order of the line started last
+    float newestVolume = 0;    // and its volume
+  };
+  Speaking speakingNow() const;
+  // Mixes a voice into `out`, or a tune into the music's bus.
+  void mixInto(Voice& voice, float* out, int frames, const Speaking& speaking);
   void stepBack(Bus& bus, float target, float* out, int frames) const;
   void limit(float* out, int frames);
 
@@ -142,6 +149,7 @@ class SoundMixer {
   std::map<const Playback*, std::weak_ptr<Playback>> playbacks_;
   std::vector<Update> updates_;  // sync()'s list, kept for its capacity: no allocation per frame
   Micros lastSync_ = 0;
+  std::uint64_t voicesStarted_ = 0;
   std::mutex lock_;  // guards voices_ and the device thread's state below
   std::map<const Playback*, Voice> voices_;
   // Voices of playbacks already ended by the game clock, playing out their last samples;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/SoundMixer.h"
+#include "platform/Tween.h"
 #include "tests/helpers/Scenario.h"
 #include "tests/helpers/WavFile.h"
 
@@ -34,6 +35,7 @@ struct Rig : AudioBackend {
   Trace trace;
   SoundSystem sounds{clock, trace};
   SoundMixer mixer{sounds, kRate};
+  Tweener tweens{clock};
   double owed = 0;  // device frames due but not yet taken
   std::vector<float> heard;
 
@@ -46,6 +48,7 @@ struct Rig : AudioBackend {
   // that fall due by its own clock, `deviceSpeed` times the game's.
   void frame(double deviceSpeed) {
     clock.advanceBy(kFrame);
+    tweens.update();
     mixer.sync();
     deviceRuns(microsToSeconds(kFrame) * deviceSpeed);
   }
@@ -363,24 +366,34 @@ struct Library {
   }
 };
 
-// What the mixer makes of library sounds started on one press, each as its kind plays;
-// `silenced`, when given, is a line played as silence of its length: what it leaves
-// heard of the others.
+// What the mixer makes of library sounds started on one press, each as its kind plays,
+// from the press on; `silenced`, when given, is a line played as silence of its length:
+// what it leaves heard of the others. A line `fading`, when given, has spoken for a
+// while before the press, and fades out from it as a voice change fades the voice.
 std::vector<float> mixedTogether(const Library& library, const std::vector<std::string>& symbols,
-                                 const std::string& silenced = "") {
+                                 const std::string& silenced = "", const std::string& fading = "") {
   Rig rig;
   std::map<std::string, double> lengths;
   for (const auto& symbol : symbols) lengths[symbol] = library.lengthMs(symbol);
+  if (!fading.empty()) lengths[fading] = library.lengthMs(fading);
   rig.sounds.setLibrary(lengths);
   double longest = 0;
-  for (const auto& symbol : symbols) {
+  for (const auto& [symbol, length] : lengths) {
     auto samples = libraryFile(symbol);
     if (symbol == silenced) std::fill(samples->begin(), samples->end(), std::int16_t{0});
     rig.mixer.addSound(symbol, samples, library.role(symbol));
-    longest = std::max(longest, lengths[symbol]);
+    longest = std::max(longest, length);
   }
+  if (!fading.empty()) {
+    auto before = rig.sounds.play(rig.sounds.create(fading));
+    for (int f = 0; f < 20; ++f) rig.frame(1.0);
+    rig.tweens.to({before, 0.5, {{Prop::Volume, 0}}, 0, kVolumeFadeEase, nullptr});
+  }
+  const std::size_t press = rig.heard.size();
+  const Micros pressedAt = rig.clock.now();
   for (const auto& symbol : symbols) rig.sounds.play(rig.sounds.create(symbol));
-  while (microsToSeconds(rig.clock.now()) < longest / 1000.0 + 0.2) rig.frame(1.0);
+  while (microsToSeconds(rig.clock.now() - pressedAt) < longest / 1000.0 + 0.2) rig.frame(1.0);
+  rig.heard.erase(rig.heard.begin(), rig.heard.begin() + static_cast<std::ptrdiff_t>(press));
   return rig.heard;
 }
 
@@ -431,6 +444,19 @@ TEST(SpeechOverEffects, EveryLineStandsTenDbAboveTheEffectsOfItsPressFromItsFirs
     }
   }
   EXPECT_GT(lines, 0);
+}
+
+TEST(SpeechOverSpeech, ALineStartedAsTheOneBeforeFadesStandsTenDbOverItFromItsFirstWord) {
+  Library library;
+  // The longest line, and ones of every length, as the line before.
+  for (const char* before : {"FileWarning", "SelectMission", "Hurry1"})
+    for (const auto& s : library.doc["sounds"]) {
+      if (s["kind"] != "voice" || s["symbol"] == before) continue;
+      std::string symbol = s["symbol"];
+      double margin = firstWordMargin(mixedTogether(library, {symbol}),
+                                      mixedTogether(library, {symbol}, symbol, before));
+      EXPECT_GE(margin, 10.0) << symbol << " over " << before << " fading";
+    }
 }
 
 // --- The level of the whole mix ---
