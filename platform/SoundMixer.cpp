@@ -21,12 +21,12 @@ constexpr double kMaxSteer = 0.02;
 // Under speech the music is lowered by 9 dB, leaning in over a few tens of milliseconds
 // and easing back over a few tenths of a second, so that neither edge is heard as a step.
 constexpr float kDuckGain = 0.355f;
+constexpr double kDuckAttackSeconds = 0.04;
+constexpr double kDuckReleaseSeconds = 0.4;
 // An effect, or an older line under a newer one, is lowered further, by 15 dB: the beep
 // of a press is about as loud as a line and often starts with it, right under its first
 // word, as the line before, fading out, often lies under it too.
 constexpr float kStepBackGain = 0.178f;
-constexpr double kDuckAttackSeconds = 0.04;
-constexpr double kDuckReleaseSeconds = 0.4;
 // A voice this far out of step (the game stalled, or the device stopped for a while)
 // would take too long to steer back: it is moved there at once.
 constexpr double kJumpSeconds = 0.5;
