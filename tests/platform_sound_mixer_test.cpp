@@ -8,13 +8,16 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/SoundMixer.h"
+#include "platform/Tween.h"
 #include "tests/helpers/Scenario.h"
 #include "tests/helpers/WavFile.h"
 
@@ -24,7 +27,7 @@ namespace {
 
 constexpr int kRate = 22050;
 constexpr int kDeviceBuffer = 1024;  // frames the device takes at a time, as the window asks
-constexpr Micros kFrame = 16'667;   // the game's frame
+constexpr Micros kFrame = 16'667;    // the game's frame
 
 // The sound system of a game with one mixer behind it, and the device that pulls from it.
 struct Rig : AudioBackend {
@@ -32,6 +35,7 @@ struct Rig : AudioBackend {
   Trace trace;
   SoundSystem sounds{clock, trace};
   SoundMixer mixer{sounds, kRate};
+  Tweener tweens{clock};
   double owed = 0;  // device frames due but not yet taken
   std::vector<float> heard;
 
@@ -44,8 +48,13 @@ struct Rig : AudioBackend {
   // that fall due by its own clock, `deviceSpeed` times the game's.
   void frame(double deviceSpeed) {
     clock.advanceBy(kFrame);
+    tweens.update();
     mixer.sync();
-    owed += microsToSeconds(kFrame) * kRate * deviceSpeed;
+    deviceRuns(microsToSeconds(kFrame) * deviceSpeed);
+  }
+  // The device takes the buffers that fall due over `seconds` of its own clock.
+  void deviceRuns(double seconds) {
+    owed += seconds * kRate;
     while (owed >= kDeviceBuffer) {
       std::size_t at = heard.size();
       heard.resize(at + kDeviceBuffer, 0.0f);
@@ -66,11 +75,21 @@ std::shared_ptr<SoundMixer::Samples> ramp() {
   return s;
 }
 
+// Where in the ramp each heard sample from `from` on stands.
+std::vector<double> rampPositions(const std::vector<float>& heard, std::size_t from) {
+  const float unit = SoundMixer::kMasterGain / 32768.0f;
+  std::vector<double> at;
+  for (std::size_t i = from; i < heard.size(); ++i) at.push_back(heard[i] / unit + kRampOffset);
+  return at;
+}
+
 struct DriftCase {
   const char* name;
   double deviceSpeed;
 };
-void PrintTo(const DriftCase& c, std::ostream* os) { *os << c.name << " (" << c.deviceSpeed << ")"; }
+void PrintTo(const DriftCase& c, std::ostream* os) {
+  *os << c.name << " (" << c.deviceSpeed << ")";
+}
 
 class DeviceClockDrift : public ::testing::TestWithParam<DriftCase> {};
 
@@ -90,9 +109,7 @@ TEST_P(DeviceClockDrift, TheMusicGlidesBackInStepWithoutAJumpAndStaysCloseToTheG
 
   // From one sample to the next the position moves on by about one sample: the small
   // speed change that steers it, never a jump. The loop's own seam is left out.
-  const float unit = SoundMixer::kMasterGain / 32768.0f;
-  std::vector<double> at(rig.heard.size());
-  for (std::size_t i = 0; i < at.size(); ++i) at[i] = rig.heard[i] / unit + kRampOffset;
+  std::vector<double> at = rampPositions(rig.heard, 0);
   // Near the ends of the ramp, and the one or two samples that fall between its last
   // sample and its first, which blend the two.
   auto high = [&](std::size_t i) { return i < at.size() && at[i] > kRampSamples - 3; };
@@ -118,6 +135,46 @@ INSTANTIATE_TEST_SUITE_P(OnePercent, DeviceClockDrift,
                          ::testing::Values(DriftCase{"Fast", 1.01}, DriftCase{"Slow", 0.99},
                                            DriftCase{"InStep", 1.0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- A line started late in a slow turn ---
+
+// The game reads a tune or saves a store, then starts a line: the playback carries the
+// time the turn began, while the device has gone on taking buffers; the next turn's
+// clock catches up at once.
+class LateInItsTurn : public ::testing::TestWithParam<double> {};
+
+TEST_P(LateInItsTurn, ALineIsHeardFromItsFirstSampleToItsLastAtItsOwnSpeed) {
+  const double late = GetParam();
+  Rig rig;
+  rig.sounds.setLibrary({{"Line", 1400.0}});
+  rig.mixer.addSound("Line", ramp(), SoundMixer::Role::Speech);
+  for (int f = 0; f < 30; ++f) rig.frame(1.0);
+  rig.deviceRuns(late);
+  std::size_t from = rig.heard.size();
+  auto line = rig.sounds.play(rig.sounds.create("Line"));
+  rig.clock.advanceBy(static_cast<Micros>(late * 1e6));
+  while (rig.heard.size() < from + kRampSamples + kDeviceBuffer) rig.frame(1.0);
+
+  std::vector<double> at = rampPositions(rig.heard, from);
+  EXPECT_NEAR(at.front(), 0.0, 0.01) << "the first sample heard";
+  double fastest = 1, slowest = 1;
+  std::size_t last = 0;
+  for (std::size_t i = 1; i < at.size() && at[i] > at[i - 1] - 1; ++i) {
+    fastest = std::max(fastest, at[i] - at[i - 1]);
+    slowest = std::min(slowest, at[i] - at[i - 1]);
+    last = i;
+  }
+  EXPECT_LT(fastest, 1.005) << "sped up";
+  EXPECT_GT(slowest, 0.995) << "slowed down";
+  EXPECT_NEAR(at[last], kRampSamples - 1, 1.0) << "the last sample heard";
+  EXPECT_NEAR(static_cast<double>(last), kRampSamples - 1, 1.0) << "samples heard";
+  EXPECT_TRUE(line->ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, LateInItsTurn, ::testing::Values(0.1, 0.3, 0.7),
+                         [](const auto& info) {
+                           return std::to_string(static_cast<int>(info.param * 1000)) + "ms";
+                         });
 
 // --- Sounds held only while they play ---
 
@@ -194,11 +251,14 @@ TEST(SoundsReadWhenPlayed, OneThatCannotBeReadIsAskedForOnceAndStaysSilent) {
 
 using nlohmann::json;
 
-double dbOf(double meanSquare) { return 10.0 * std::log10(std::max(meanSquare, 1e-20)); }
+double dbOf(double meanSquare) {
+  return 10.0 * std::log10(std::max(meanSquare, 1e-20));
+}
 
 std::shared_ptr<SoundMixer::Samples> libraryFile(const std::string& symbol) {
   auto wav = testing_support::readWav(std::string(AA_ASSET_DIR) + "/sounds/" + symbol + ".wav");
-  return std::make_shared<SoundMixer::Samples>(wav ? std::move(wav->samples) : SoundMixer::Samples{});
+  return std::make_shared<SoundMixer::Samples>(wav ? std::move(wav->samples)
+                                                   : SoundMixer::Samples{});
 }
 
 // What the mixer makes of one library sound played alone from its beginning.
@@ -283,11 +343,151 @@ TEST(SpeechOverMusic, EverySpokenLineStandsTenDbAboveTheLoudestStretchOfEveryTun
     auto gain = musicGainUnder(lengthMs);
     for (const auto& [tune, music] : tunes) {
       double under = loudestUnder(music, gain);
-      EXPECT_GE(speech - under, 10.0) << symbol << " over " << tune << ": speech " << speech
-                                      << " dB, music " << under << " dB";
+      EXPECT_GE(speech - under, 10.0)
+          << symbol << " over " << tune << ": speech " << speech << " dB, music " << under << " dB";
     }
   }
   EXPECT_GT(lines, 0);
+}
+
+// --- Speech over the effects of the same press ---
+
+// The library's lengths and kinds, from its sound list.
+struct Library {
+  json doc = json::parse(std::ifstream(std::string(AA_ASSET_DIR) + "/sounds.json"));
+  const json& entry(const std::string& symbol) const {
+    for (const auto& s : doc["sounds"])
+      if (s["symbol"] == symbol) return s;
+    throw std::runtime_error("no sound " + symbol);
+  }
+  double lengthMs(const std::string& symbol) const { return entry(symbol)["lengthMs"]; }
+  SoundMixer::Role role(const std::string& symbol) const {
+    return SoundMixer::roleOfKind(entry(symbol)["kind"]);
+  }
+};
+
+// What the mixer makes of library sounds started on one press, each as its kind plays,
+// from the press on; `silenced`, when given, is a line played as silence of its length:
+// what it leaves heard of the others. A line `fading`, when given, has spoken for a
+// while before the press, and fades out from it as a voice change fades the voice.
+std::vector<float> mixedTogether(const Library& library, const std::vector<std::string>& symbols,
+                                 const std::string& silenced = "", const std::string& fading = "") {
+  Rig rig;
+  std::map<std::string, double> lengths;
+  for (const auto& symbol : symbols) lengths[symbol] = library.lengthMs(symbol);
+  if (!fading.empty()) lengths[fading] = library.lengthMs(fading);
+  rig.sounds.setLibrary(lengths);
+  double longest = 0;
+  for (const auto& [symbol, length] : lengths) {
+    auto samples = libraryFile(symbol);
+    if (symbol == silenced) std::fill(samples->begin(), samples->end(), std::int16_t{0});
+    rig.mixer.addSound(symbol, samples, library.role(symbol));
+    longest = std::max(longest, length);
+  }
+  if (!fading.empty()) {
+    auto before = rig.sounds.play(rig.sounds.create(fading));
+    for (int f = 0; f < 20; ++f) rig.frame(1.0);
+    rig.tweens.to({before, 0.5, {{Prop::Volume, 0}}, 0, kVolumeFadeEase, nullptr});
+  }
+  const std::size_t press = rig.heard.size();
+  const Micros pressedAt = rig.clock.now();
+  for (const auto& symbol : symbols) rig.sounds.play(rig.sounds.create(symbol));
+  while (microsToSeconds(rig.clock.now() - pressedAt) < longest / 1000.0 + 0.2) rig.frame(1.0);
+  rig.heard.erase(rig.heard.begin(), rig.heard.begin() + static_cast<std::ptrdiff_t>(press));
+  return rig.heard;
+}
+
+// How far a line stands over the rest of the mix over its first word: the mean power of
+// each over the line's first half second of speech (its 50 ms blocks within 30 dB of
+// its loudest).
+double firstWordMargin(const std::vector<float>& line, const std::vector<float>& rest) {
+  const std::size_t block = kRate / 20;
+  auto power = [&](const std::vector<float>& heard, std::size_t at) {
+    double sum = 0;
+    for (std::size_t i = at; i < at + block && i < heard.size(); ++i)
+      sum += double(heard[i]) * heard[i];
+    return sum / block;
+  };
+  double loudest = 0;
+  for (std::size_t at = 0; at + block <= line.size(); at += block)
+    loudest = std::max(loudest, power(line, at));
+  double spoken = 0, other = 0;
+  int blocks = 0;
+  for (std::size_t at = 0; at + block <= line.size() && blocks < 10; at += block) {
+    if (power(line, at) <= loudest / 1000.0) {
+      if (blocks == 0) continue;  // before the first word
+    } else {
+      spoken += power(line, at), other += power(rest, at);
+    }
+    ++blocks;
+  }
+  return dbOf(spoken) - dbOf(other);
+}
+
+TEST(SpeechOverEffects, EveryLineStandsTenDbAboveTheEffectsOfItsPressFromItsFirstWord) {
+  Library library;
+  // What a press may start with a line: a right answer that opens a door on a new best,
+  // a navigation press, a tap, a wrong answer, the keypad's Clear.
+  const std::vector<std::vector<std::string>> presses = {
+      {"BeepCorrect", "Door", "Chirp"}, {"Twinkle"}, {"Chirp"}, {"BeepWrong"}, {"BeepClear"}};
+  int lines = 0;
+  for (const auto& s : library.doc["sounds"]) {
+    if (s["kind"] != "voice") continue;
+    std::string symbol = s["symbol"];
+    auto line = mixedTogether(library, {symbol});
+    ++lines;
+    for (auto sounds : presses) {
+      sounds.push_back(symbol);
+      double margin = firstWordMargin(line, mixedTogether(library, sounds, symbol));
+      EXPECT_GE(margin, 10.0) << symbol << " over " << sounds.front()
+                              << (sounds.size() > 2 ? " and the rest" : "");
+    }
+  }
+  EXPECT_GT(lines, 0);
+}
+
+TEST(SpeechOverSpeech, ALineStartedAsTheOneBeforeFadesStandsTenDbOverItFromItsFirstWord) {
+  Library library;
+  // The longest line, and ones of every length, as the line before.
+  for (const char* before : {"FileWarning", "SelectMission", "Hurry1"})
+    for (const auto& s : library.doc["sounds"]) {
+      if (s["kind"] != "voice" || s["symbol"] == before) continue;
+      std::string symbol = s["symbol"];
+      double margin = firstWordMargin(mixedTogether(library, {symbol}),
+                                      mixedTogether(library, {symbol}, symbol, before));
+      EXPECT_GE(margin, 10.0) << symbol << " over " << before << " fading";
+    }
+}
+
+// --- The level of the whole mix ---
+
+float peakOf(const std::vector<float>& heard) {
+  return loudestSince(heard, 0);
+}
+
+TEST(TheWholeMix, IsRaisedToAListeningLevelAndNeverPastTheCeiling) {
+  Library library;
+  // The line of the highest peak alone, the win screen's explosion under its tune and a
+  // line, and a right answer with its door and a hurry over the mission music.
+  const std::vector<std::vector<std::string>> scenes = {
+      {"YourGear"},
+      {"ExplodeWin", "YouWin", "Congrats3"},
+      {"GameTrack", "Hurry4", "BeepCorrect", "Door", "Chirp"}};
+  for (const auto& scene : scenes)
+    EXPECT_LE(peakOf(mixedTogether(library, scene)), SoundMixer::kCeiling) << scene.front();
+  for (const char* line : {"YourGear", "Mission9", "FileWarning"})
+    EXPECT_GT(speechLevel(mixedTogether(library, {line})), -17.0) << line << " is quiet";
+
+  // Three sounds at full scale at once.
+  Rig rig;
+  rig.sounds.setLibrary({{"Loud", 500.0}});
+  auto square = std::make_shared<SoundMixer::Samples>(kRate / 2);
+  for (std::size_t i = 0; i < square->size(); ++i) (*square)[i] = (i / 25) % 2 ? 32767 : -32767;
+  rig.mixer.addSound("Loud", square);
+  for (int n = 0; n < 3; ++n) rig.sounds.play(rig.sounds.create("Loud"));
+  for (int f = 0; f < 40; ++f) rig.frame(1.0);
+  EXPECT_LE(peakOf(rig.heard), SoundMixer::kCeiling);
+  EXPECT_GT(peakOf(rig.heard), 0.85f) << "held far under the ceiling";
 }
 
 TEST(SpeechOverMusic, TheGamesSoundListTellsTheMixerWhatIsSpokenAndWhatIsMusic) {
