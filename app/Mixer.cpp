@@ -118,6 +118,10 @@ void Mixer::stopped(const platform::Playback& playback) {
   if (device_) mixer_->stopped(playback);
 }
 
+void Mixer::stoppedAll() {
+  if (device_) mixer_->stoppedAll();
+}
+
 void Mixer::sync() {
   if (device_) mixer_->sync();
 }

@@ -26,6 +26,7 @@ class Mixer : public platform::AudioBackend {
 
   void started(const platform::PlaybackPtr& playback) override;
   void stopped(const platform::Playback& playback) override;
+  void stoppedAll() override;
   // Once per frame on the game's thread (platform::SoundMixer::sync).
   void sync();
 

@@ -93,6 +93,7 @@ void SoundSystem::stopAll() {
   auto all = std::move(live_);
   live_.clear();
   for (const auto& p : all) p->stop();
+  if (backend_) backend_->stoppedAll();
 }
 
 std::vector<PlaybackPtr> SoundSystem::playing() const {

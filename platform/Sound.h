@@ -90,6 +90,9 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   virtual void started(const PlaybackPtr&) {}
   virtual void stopped(const Playback&) {}
+  // Every sound was stopped at once (the window lost focus, a screen silenced all):
+  // nothing that was playing may still be heard, not even a play that had ended.
+  virtual void stoppedAll() {}
 };
 
 class SoundSystem {

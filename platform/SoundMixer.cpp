@@ -151,6 +151,16 @@ void SoundMixer::stopped(const Playback& playback) {
     dropVoice(&playback);
 }
 
+void SoundMixer::stoppedAll() {
+  std::vector<Sample*> sources;
+  {
+    std::lock_guard guard(lock_);
+    for (const auto& voice : finishing_) sources.push_back(voice.source);
+    finishing_.clear();
+  }
+  for (Sample* source : sources) release(source);
+}
+
 void SoundMixer::sync() {
   // Every live playback is heard, even one that began before this mixer listened.
   for (const auto& playback : sounds_.playing())

@@ -61,6 +61,8 @@ class SoundMixer {
   // A playback stopped is silent at once; one that reached its end by the game clock
   // plays on until its voice has played its last sample.
   void stopped(const Playback& playback);
+  // Silences the plays that have ended but are still heard to their last sample.
+  void stoppedAll();
   // Once per frame on the game's thread: gives every live playback a voice, copies
   // each playback's volume to its voice, steers a voice that has drifted from the
   // clock back in step, and drops voices whose playback has ended or gone.

@@ -43,6 +43,7 @@ struct Rig : AudioBackend {
   ~Rig() override { sounds.setBackend(nullptr); }
   void started(const PlaybackPtr& p) override { mixer.started(p); }
   void stopped(const Playback& p) override { mixer.stopped(p); }
+  void stoppedAll() override { mixer.stoppedAll(); }
 
   // One game frame: the clock moves, the game syncs, and the device takes the buffers
   // that fall due by its own clock, `deviceSpeed` times the game's.
@@ -200,6 +201,22 @@ float loudestSince(const std::vector<float>& heard, std::size_t from) {
   float loudest = 0;
   for (std::size_t i = from; i < heard.size(); ++i) loudest = std::max(loudest, std::abs(heard[i]));
   return loudest;
+}
+
+// Heard to its last sample, but not past a stop of everything (the window losing focus):
+// the end of a late line is silenced with the rest.
+TEST(LateLine, WhatIsLeftOfItOnceItsPlayHasEndedStopsWithEverySound) {
+  Rig rig;
+  rig.sounds.setLibrary({{"Line", 1400.0}});
+  rig.mixer.addSound("Line", ramp(), SoundMixer::Role::Speech);
+  auto line = rig.sounds.play(rig.sounds.create("Line"));
+  rig.clock.advanceBy(700'000);
+  rig.deviceRuns(0.05);
+  while (!line->ended()) rig.frame(1.0);
+  rig.sounds.stopAll();
+  std::size_t from = rig.heard.size();
+  for (int f = 0; f < 10; ++f) rig.frame(1.0);
+  EXPECT_EQ(loudestSince(rig.heard, from), 0.0f) << "the line's end went on after every sound stopped";
 }
 
 TEST(SoundsReadWhenPlayed, AreReadAsAPlayStartsAndLetGoOfOnceNoPlayOfThemIsHeard) {
