@@ -851,29 +851,31 @@ MAP_SEA = "#1d4a7a"
 
 def mission_map(stations, quarter):
     """A quarter of the city map the mission selector flies over (river, roads,
-    blocks and one station per mission); each sector of the map carries its own,
-    so that no one picture is as big as the zoomed map."""
-    x0, y0, w, h = -640, -400, 1280, 800
+    blocks and a mark for each mission); each sector of the map carries its own,
+    so that no one picture is as big as the zoomed map. The city runs on to every
+    edge a mission's view shows, and the joins of the quarters fall in the open
+    ground between blocks, clear of the streets."""
+    x0, y0, w, h = MAP_AREA
     rnd = random.Random(11)
     body = [rect(x0, y0, w, h, "#12302c", stroke=None)]
-    for gx in range(x0 + 20, x0 + w, 80):
-        for gy in range(y0 + 20, y0 + h, 80):
+    # blocks of 56 on a grid of 80 whose open ground is centred on the joins (x 0, y 0)
+    for gx in range(x0 - (x0 - 12) % 80, x0 + w, 80):
+        for gy in range(y0 - (y0 - 12) % 80, y0 + h, 80):
             if rnd.random() < 0.7:
                 body.append(rect(gx, gy, 56, 56, "#1a4038", rx=4, stroke=None))
-    body.append(path("M-640,120 C-400,40 -260,260 -40,180 C160,110 300,300 640,220 V290 C300,370 160,180 -40,250 "
-                     "C-260,330 -400,110 -640,190 Z", MAP_SEA, stroke=None))
-    for gx in range(x0, x0 + w + 1, 160):
+    body.append(path("M-700,130 C-400,40 -260,260 -40,180 C160,110 300,300 640,220 C820,178 940,150 1100,190 "
+                     "V260 C940,220 820,248 640,290 C300,370 160,180 -40,250 C-260,330 -400,110 -700,200 Z",
+                     MAP_SEA, stroke=None))
+    # streets down the open ground halfway between the joins
+    for gx in range(x0 - (x0 - 80) % 160, x0 + w, 160):
         body.append(line([(gx, y0), (gx, y0 + h)], stroke="#2f6f62", lw=LW * 2))
-    for gy in range(y0, y0 + h + 1, 160):
+    for gy in range(y0 - (y0 - 80) % 160, y0 + h, 160):
         body.append(line([(x0, gy), (x0 + w, gy)], stroke="#2f6f62", lw=LW * 2))
     for i, (x, y) in enumerate(stations):
-        c = CHIP_COLOURS[i // 5]
-        body += [circle(x, y, 12, c), circle(x, y, 4, INK, stroke=None)]
-    # the shore: the city is an island, and the sea round it runs on past the map
-    body.append(rect(x0 + 8, y0 + 8, w - 16, h - 16, None, stroke="#3c6a58", lw=16))
-    body.append(rect(x0 + 1.5, y0 + 1.5, w - 3, h - 3, None, stroke=MAP_SEA, lw=LW))
-    qx, qy = quarter
-    return svg((qx, qy, w / 2, h / 2), body)
+        # a flat mark, no ink ring: only the marker and the buttons look pressable
+        body.append(poly(regular(x, y, 7, 4, 0), shade(CHIP_COLOURS[i // 5], -0.3), stroke=None))
+    qx, qy, qw, qh = quarter
+    return svg((qx, qy, qw, qh), body)
 
 
 def map_marker():
@@ -1507,15 +1509,25 @@ def button_from_name(name):
     return button(w, h, "#" + colour, state)
 
 
-# The map's sectors: the corner of each quarter of the map.
-MAP_QUARTERS = {"north-west": (-640, -400), "north-east": (0, -400), "south-west": (-640, 0), "south-east": (0, 0)}
+# The whole map, in its own units: every part a mission's view shows (the map
+# stands further left at some missions, lower at others), the south past the
+# mission bar left out.
+MAP_AREA = (-660, -500, 1720, 840)
+# The map's sectors, x, y, w and h: split at the map's middle, each later one
+# reaching a little over the one drawn before it, so that the joins fall inside
+# a picture and not on its clamped edge.
+MAP_OVERLAP = 4
+MAP_QUARTERS = {"north-west": (-660, -500, 660, 500),
+                "north-east": (-MAP_OVERLAP, -500, 1060 + MAP_OVERLAP, 500),
+                "south-west": (-660, -MAP_OVERLAP, 660, 340 + MAP_OVERLAP),
+                "south-east": (-MAP_OVERLAP, -MAP_OVERLAP, 1060 + MAP_OVERLAP, 340 + MAP_OVERLAP)}
 
 # Pictures also written as PNG, name, SVG and the size rasterized at: the map's
 # sectors, which zoom; the win bursts, soft flashes over the whole stage that
 # need no more than half its pixels; and the full-stage backdrops, at three
 # quarters of the stage or half for the plainest, so that the screens a session
 # passes through fit the memory kept for pictures.
-AS_PNG = ([(f"mission-map-{name}.png", f"mission-map-{name}.svg", 640, 400) for name in MAP_QUARTERS]
+AS_PNG = ([(f"mission-map-{name}.png", f"mission-map-{name}.svg", w, h) for name, (_, _, w, h) in MAP_QUARTERS.items()]
           + [(f"win-burst-{n:02d}.png", f"win-burst-{n:02d}.svg", 640, 360) for n in (1, 2)]
           + [("splash.png", "splash.svg", 960, 540), ("file-menu.png", "file-menu.svg", 960, FILE_MENU_H * 3 // 4)]
           + [(f"{name}.png", f"{name}.svg", 640, 360)
