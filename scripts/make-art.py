@@ -435,13 +435,15 @@ def exit_scene(n):
             body.append(line([(40 + i * 50, y), (120 + i * 50, y)], stroke=PALE, lw=LW))
     else:
         body.append(rect(-4, h * 0.62, w + 8, h * 0.4, ground))
-    # the way out, lit in signal green
+    # the way out, lit in signal green; at the harbour the boat is the way out,
+    # and no road runs over the water
     path_colour = shade(GREEN, -0.2)
-    body.append(poly([(w * 0.44, h * 0.62), (w * 0.56, h * 0.62), (w * 0.75, h + 4), (w * 0.25, h + 4)],
-                     shade(ground, 0.25) if kind != 2 else "#2a5a8a"))
-    for i in range(4):
-        y0 = h * (0.68 + 0.08 * i)
-        body.append(line([(w * 0.5, y0), (w * 0.5, y0 + h * 0.04)], stroke=GOLD, lw=LW * 2))
+    if kind != 2:
+        body.append(poly([(w * 0.44, h * 0.62), (w * 0.56, h * 0.62), (w * 0.75, h + 4), (w * 0.25, h + 4)],
+                         shade(ground, 0.25)))
+        for i in range(4):
+            y0 = h * (0.68 + 0.08 * i)
+            body.append(line([(w * 0.5, y0), (w * 0.5, y0 + h * 0.04)], stroke=GOLD, lw=LW * 2))
     if kind == 0:  # a door left open, light pouring out
         body += [rect(w * 0.40, h * 0.30, w * 0.2, h * 0.32, INK),
                  rect(w * 0.42, h * 0.33, w * 0.16, h * 0.29, [GREEN_LIGHT, GOLD_LIGHT, "#9ad8ff"][block]),
@@ -558,8 +560,8 @@ def target_photo(n):
     for cx, cy, sx, sy in ((18, 18, 1, 1), (w - 18, 18, -1, 1), (18, h - 18, 1, -1), (w - 18, h - 18, -1, -1)):
         # the camera's viewfinder corners
         body.append(line([(cx, cy + sy * 18), (cx, cy), (cx + sx * 18, cy)], stroke=WHITE, lw=LW))
-    for i in range((n - 1) // 5 + 1):  # the block's stars of difficulty
-        body.append(poly(star_points(w - 30 - i * 24, 28, 10), GOLD))
+    for i in range((n - 1) // 5 + 1):  # the block's stars of difficulty, left of the corner
+        body.append(poly(star_points(w - 54 - i * 24, 30, 10), GOLD))
     return svg((0, 0, w, h), body)
 
 
