@@ -8,8 +8,8 @@ drawing each. Python 3 standard library; the same files every run.
 A picture on a clip whose scale is animated is also written as PNG, rasterized
 once by the game's own SVG rasterizer (SDL2_image, through a small C program
 built with cc and pkg-config), so that the zoom scales one texture instead of
-drawing the picture again at every size; so are the full-stage flashes of the
-win, which look the same from half as many pixels.
+drawing the picture again at every size; so are the full-stage backdrops, in
+8-bit colour, so that they are sharp in a big window and still small in memory.
 
     scripts/make-art.py [output folder]   (default: assets/art beside this script)
 """
@@ -1524,26 +1524,99 @@ MAP_QUARTERS = {"north-west": (-660, -500, 660, 500),
                 "south-west": (-660, -MAP_OVERLAP, 660, 340 + MAP_OVERLAP),
                 "south-east": (-MAP_OVERLAP, -MAP_OVERLAP, 1060 + MAP_OVERLAP, 340 + MAP_OVERLAP)}
 
-# Pictures also written as PNG, name, SVG and the size rasterized at: the map's
-# sectors, which zoom; the win bursts, soft flashes over the whole stage that
-# need no more than half its pixels; and the full-stage backdrops, at three
-# quarters of the stage or half for the plainest, so that the screens a session
-# passes through fit the memory kept for pictures.
-AS_PNG = ([(f"mission-map-{name}.png", f"mission-map-{name}.svg", w, h) for name, (_, _, w, h) in MAP_QUARTERS.items()]
-          + [(f"win-burst-{n:02d}.png", f"win-burst-{n:02d}.svg", 640, 360) for n in (1, 2)]
-          + [("splash.png", "splash.svg", 960, 540), ("file-menu.png", "file-menu.svg", 960, FILE_MENU_H * 3 // 4)]
-          + [(f"{name}.png", f"{name}.svg", 640, 360)
-             for name in ("training-room", "fail-burst", "operations-room", "dossier-desk")])
+# Pictures also written as PNG, name, SVG, the size rasterized at and whether
+# in 8-bit colour: the map's sectors, which zoom; the file menu's night, which
+# the name keyboard lifts, at three quarters of the stage; and the full-stage
+# backdrops, which stand still, at the pixels of a 1920x1080 window in 8-bit
+# colour (flat art needs no more than a palette), so that each keeps no more
+# bytes than half as many pixels would in full colour.
+BIG_WINDOW = (1920, 1080)
+AS_PNG = ([(f"mission-map-{name}.png", f"mission-map-{name}.svg", w, h, False)
+           for name, (_, _, w, h) in MAP_QUARTERS.items()]
+          + [("file-menu.png", "file-menu.svg", 960, FILE_MENU_H * 3 // 4, False)]
+          + [(f"{name}.png", f"{name}.svg", *BIG_WINDOW, True)
+             for name in ("win-burst-01", "win-burst-02", "splash", "training-room", "fail-burst",
+                          "operations-room", "dossier-desk")])
 
 RASTERIZER = r"""
 #include <SDL.h>
 #include <SDL_image.h>
 #include <stdlib.h>
+#include <string.h>
+
+typedef struct { Uint32 colour, count; } Tally;
+static int by_colour(const void* a, const void* b) {
+  Uint32 x = *(const Uint32*)a, y = *(const Uint32*)b;
+  return x < y ? -1 : x > y;
+}
+static int most_drawn_first(const void* a, const void* b) {
+  const Tally *x = a, *y = b;
+  if (x->count != y->count) return x->count > y->count ? -1 : 1;
+  return x->colour < y->colour ? -1 : x->colour > y->colour;
+}
+static long distance(Uint32 a, Uint32 b) {
+  long d = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    long c = (long)((a >> shift) & 0xFF) - (long)((b >> shift) & 0xFF);
+    d += c * c;
+  }
+  return d;
+}
+
+/* The 256 colours most drawn (flat shapes and the blends along their edges), every
+   other pixel set to the nearest of them: the same palette every run. */
+static SDL_Surface* paletted(SDL_Surface* drawn) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return NULL;
+  size_t n = (size_t)rgba->w * rgba->h, kinds = 0;
+  Uint32* sorted = malloc(n * sizeof *sorted);
+  Tally* tallies = malloc(n * sizeof *tallies);
+  for (int y = 0; y < rgba->h; ++y) memcpy(sorted + (size_t)y * rgba->w, (Uint8*)rgba->pixels + y * rgba->pitch, rgba->w * 4);
+  qsort(sorted, n, sizeof *sorted, by_colour);
+  for (size_t i = 0; i < n; ++i) {
+    if (kinds == 0 || tallies[kinds - 1].colour != sorted[i]) tallies[kinds++] = (Tally){sorted[i], 0};
+    ++tallies[kinds - 1].count;
+  }
+  Tally* palette = malloc(kinds * sizeof *palette);
+  memcpy(palette, tallies, kinds * sizeof *palette);
+  qsort(palette, kinds, sizeof *palette, most_drawn_first);
+  int colours = kinds < 256 ? (int)kinds : 256;
+  /* each colour drawn, in colour order, and the index it is set to */
+  Uint8* nearest = malloc(kinds);
+  for (size_t k = 0; k < kinds; ++k) {
+    int best = 0;
+    for (int p = 1; p < colours; ++p)
+      if (distance(tallies[k].colour, palette[p].colour) < distance(tallies[k].colour, palette[best].colour)) best = p;
+    nearest[k] = (Uint8)best;
+  }
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, rgba->w, rgba->h, 8, SDL_PIXELFORMAT_INDEX8);
+  SDL_Color table[256];
+  for (int p = 0; p < colours; ++p) {
+    Uint32 c = palette[p].colour;
+    table[p] = (SDL_Color){c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, c >> 24};
+  }
+  SDL_SetPaletteColors(out->format->palette, table, 0, colours);
+  for (int y = 0; y < rgba->h; ++y)
+    for (int x = 0; x < rgba->w; ++x) {
+      Uint32 c = ((Uint32*)((Uint8*)rgba->pixels + y * rgba->pitch))[x];
+      size_t lo = 0, hi = kinds - 1;
+      while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        if (tallies[mid].colour < c) lo = mid + 1; else hi = mid;
+      }
+      ((Uint8*)out->pixels)[y * out->pitch + x] = nearest[lo];
+    }
+  free(sorted); free(tallies); free(palette); free(nearest);
+  SDL_FreeSurface(rgba);
+  return out;
+}
+
 int main(int argc, char** argv) {
-  if (argc != 5) return 2;
+  if (argc != 6) return 2;
   SDL_RWops* rw = SDL_RWFromFile(argv[1], "rb");
   SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, atoi(argv[3]), atoi(argv[4])) : NULL;
   if (rw) SDL_RWclose(rw);
+  if (s && atoi(argv[5])) s = paletted(s);
   return s && IMG_SavePNG(s, argv[2]) == 0 ? 0 : 1;
 }
 """
@@ -1557,8 +1630,9 @@ def write_pngs(out):
         flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2", "SDL2_image"],
                                check=True, capture_output=True, text=True).stdout.split()
         subprocess.run(["cc", "-O2", source, "-o", tool] + flags, check=True)
-        for png, source_svg, w, h in AS_PNG:
-            subprocess.run([tool, os.path.join(out, source_svg), os.path.join(out, png), str(w), str(h)], check=True)
+        for png, source_svg, w, h, paletted in AS_PNG:
+            subprocess.run([tool, os.path.join(out, source_svg), os.path.join(out, png), str(w), str(h),
+                            str(int(paletted))], check=True)
 
 
 def main():

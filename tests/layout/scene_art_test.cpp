@@ -1,6 +1,7 @@
-// Small pictures a child looks at closely: the intelligence photo of each
-// target, whose stars of difficulty stand clear of the camera's viewfinder
-// corners, and the exit scenes, whose lit road never runs over the harbour water.
+// Pictures a child looks at closely: the intelligence photo of each target,
+// whose stars of difficulty stand clear of the camera's viewfinder corners; the
+// exit scenes, whose lit road never runs over the harbour water; and the
+// full-stage backdrops, which a big window shows from pixels of their own.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
+
+#include "platform/Platform.h"
 
 namespace {
 
@@ -94,6 +99,35 @@ TEST(SceneArt, NoExitScenesRoadRunsOverItsWater) {
     EXPECT_EQ(marked, 0) << marked << " pixels of road markings lie on the water";
   }
   EXPECT_EQ(harbours, 3);
+}
+
+// Every picture that fills the stage from a PNG has at least the pixels of a
+// 1920x1080 window: stretched up to it, it would look soft beside the buttons
+// and texts drawn at the window's own size.
+TEST(SceneArt, EveryFullStageBackdropHasThePixelsOfABigWindow) {
+  platform::PlatformOptions options;
+  options.assetFolder = AA_ASSET_DIR;
+  options.dataFolder = std::filesystem::temp_directory_path() / "aa-backdrop-size-test";
+  platform::Platform platform(options);
+  std::set<std::string> backdrops;
+  auto note = [&](const platform::Look& look) {
+    const auto& box = look.box;
+    if (box && box->x == 0 && box->y == 0 && box->w == 1280 && box->h == 720 && look.image.ends_with(".png"))
+      backdrops.insert(look.image);
+  };
+  for (const auto& [name, def] : platform.scenes.classes()) {
+    if (def.look) note(*def.look);
+    for (const auto& [frame, look] : def.frameLooks) note(look);
+  }
+  EXPECT_GE(backdrops.size(), 7u);
+  for (const auto& image : backdrops) {
+    SDL_Surface* picture = IMG_Load((std::string(AA_ASSET_DIR) + "/" + image).c_str());
+    ASSERT_NE(picture, nullptr) << image << ": " << IMG_GetError();
+    EXPECT_GE(picture->w, 1920) << image;
+    EXPECT_GE(picture->h, 1080) << image;
+    SDL_FreeSurface(picture);
+  }
+  std::filesystem::remove_all(options.dataFolder);
 }
 
 }  // namespace
