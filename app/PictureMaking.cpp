@@ -5,6 +5,7 @@
 #include "app/CheckedAsset.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -65,6 +66,37 @@ Uint32 blend(Uint32 a, Uint32 b, int share) {
   Uint32 even = ((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * take + 0x00800080u) >> 8;
   Uint32 odd = ((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * take + 0x00800080u;
   return (even & 0x00FF00FFu) | (odd & 0xFF00FF00u);
+}
+
+// The ARGB8888 colour of each index of an 8-bit picture; its colour key, if any, clear.
+std::array<Uint32, 256> paletteColours(SDL_Surface* indexed) {
+  std::array<Uint32, 256> colours{};
+  const SDL_Palette* palette = indexed->format->palette;
+  for (int i = 0; palette && i < std::min(palette->ncolors, 256); ++i) {
+    const SDL_Color& c = palette->colors[i];
+    colours[static_cast<std::size_t>(i)] = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+  }
+  Uint32 key = 0;
+  if (SDL_GetColorKey(indexed, &key) == 0 && key < 256) colours[key] = 0;
+  return colours;
+}
+
+bool isIndexed(const SDL_Surface* surface) { return surface->format->format == SDL_PIXELFORMAT_INDEX8; }
+
+// An ABGR8888 picture (a PNG as decoded) as ARGB8888 in the same pixels, which
+// change hands to the surface returned: a big picture is never held twice on
+// the way. Null, and `surface` as it was, when that cannot be.
+SDL_Surface* reorderedInPlace(SDL_Surface* surface) {
+  if (surface->flags & SDL_PREALLOC) return nullptr;  // its pixels are not its own to hand on
+  SDL_Surface* reordered = SDL_CreateRGBSurfaceWithFormatFrom(
+      surface->pixels, surface->w, surface->h, 32, surface->pitch, SDL_PIXELFORMAT_ARGB8888);
+  if (!reordered) return nullptr;
+  swapRedAndBlue(surface);
+  // Freed with `reordered` as they were allocated for `surface`, and not with `surface`.
+  reordered->flags = (reordered->flags & ~SDL_PREALLOC) | (surface->flags & SDL_SIMD_ALIGNED);
+  surface->flags |= SDL_PREALLOC;
+  SDL_FreeSurface(surface);
+  return reordered;
 }
 
 }  // namespace
@@ -148,6 +180,10 @@ SDL_Surface* toSize(SDL_Surface* surface, int w, int h) {
 
 bool stretchPart(SDL_Surface* source, int w, int h, SDL_Rect part, SDL_Surface* out) {
   if (part.w <= 0 || part.h <= 0) return true;
+  // An 8-bit picture (a full-stage backdrop kept at a quarter of the bytes) is
+  // looked up in its palette as its rows are read.
+  const bool indexed = isIndexed(source);
+  const std::array<Uint32, 256> colours = indexed ? paletteColours(source) : std::array<Uint32, 256>{};
   std::vector<Sample> across(static_cast<std::size_t>(part.w));
   for (int x = 0; x < part.w; ++x) across[static_cast<std::size_t>(x)] = sampleAt(part.x + x, source->w, w);
   // The source columns this part samples, blended down once per row of the part.
@@ -158,10 +194,17 @@ bool stretchPart(SDL_Surface* source, int w, int h, SDL_Rect part, SDL_Surface* 
   auto pitch = static_cast<std::size_t>(source->pitch);
   for (int y = 0; y < part.h; ++y) {
     Sample along = sampleAt(part.y + y, source->h, h);
-    const auto* top = reinterpret_cast<const Uint32*>(pixels + static_cast<std::size_t>(along.first) * pitch);
-    const auto* bottom = reinterpret_cast<const Uint32*>(pixels + static_cast<std::size_t>(along.second) * pitch);
-    for (int c = first; c <= last; ++c)
-      down[static_cast<std::size_t>(c - first)] = blend(top[c], bottom[c], along.share);
+    const Uint8* top = pixels + static_cast<std::size_t>(along.first) * pitch;
+    const Uint8* bottom = pixels + static_cast<std::size_t>(along.second) * pitch;
+    if (indexed) {
+      for (int c = first; c <= last; ++c)
+        down[static_cast<std::size_t>(c - first)] = blend(colours[top[c]], colours[bottom[c]], along.share);
+    } else {
+      const auto* topRow = reinterpret_cast<const Uint32*>(top);
+      const auto* bottomRow = reinterpret_cast<const Uint32*>(bottom);
+      for (int c = first; c <= last; ++c)
+        down[static_cast<std::size_t>(c - first)] = blend(topRow[c], bottomRow[c], along.share);
+    }
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
     for (int x = 0; x < part.w; ++x) {
       const Sample& s = across[static_cast<std::size_t>(x)];
@@ -173,10 +216,33 @@ bool stretchPart(SDL_Surface* source, int w, int h, SDL_Rect part, SDL_Surface* 
   return true;
 }
 
+bool isOpaque(SDL_Surface* surface) {
+  if (isIndexed(surface)) {
+    const SDL_Palette* palette = surface->format->palette;
+    return palette && !SDL_HasColorKey(surface) &&
+           std::all_of(palette->colors, palette->colors + palette->ncolors,
+                       [](const SDL_Color& c) { return c.a == 255; });
+  }
+  if (surface->format->BytesPerPixel != 4) return false;
+  Uint32 mask = surface->format->Amask;
+  if (mask == 0) return true;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] & mask) != mask) return false;
+  }
+  return true;
+}
+
 SDL_Surface* decodedPicture(const std::string& path) {
   SDL_Surface* surface = loadPicture(path, 0, 0);
-  // Stretched only from four bytes a pixel, in the one order the drawer stretches into.
-  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+  // Stretched only from four bytes a pixel, in the one order the drawer stretches
+  // into, or from one byte and its palette.
+  if (surface && surface->format->format == SDL_PIXELFORMAT_ABGR8888) {
+    if (SDL_Surface* reordered = reorderedInPlace(surface)) return reordered;
+  }
+  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888 && !isIndexed(surface)) {
     SDL_Surface* wide = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
     surface = wide;

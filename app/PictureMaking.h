@@ -26,8 +26,11 @@ SDL_Surface* setTextSurface(TTF_Font* font, const TextBlock& block, platform::Co
 // The picture file at `path`: an SVG rasterized to cover `w` x `h` pixels
 // (never fewer on either axis, exact on one), anything else decoded as it is.
 SDL_Surface* loadPicture(const std::string& path, int w, int h);
-// A picture file decoded as it is, as SDL_PIXELFORMAT_ARGB8888, for stretching.
+// A picture file decoded as it is, for stretching: as SDL_PIXELFORMAT_ARGB8888,
+// or as SDL_PIXELFORMAT_INDEX8 with its palette when it comes in 8-bit colour.
 SDL_Surface* decodedPicture(const std::string& path);
+// True when no pixel of a decoded picture lets anything under it show through.
+bool isOpaque(SDL_Surface* surface);
 
 // The byte order of every picture kept for drawing, the one texts and decoded PNGs
 // come in and the window's own surface has on common displays: copied or blended

@@ -25,20 +25,6 @@ constexpr double kOffScreenShare[] = {0.15, 0.15};
 // Freed texture memory past this is handed back to the system.
 constexpr std::size_t kTrimAfterFreeing = 1u << 20;
 
-// True when no pixel of a four-byte surface lets anything under it show through.
-bool allOpaque(SDL_Surface* surface) {
-  if (surface->format->BytesPerPixel != 4) return false;
-  Uint32 mask = surface->format->Amask;
-  if (mask == 0) return true;
-  for (int y = 0; y < surface->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                      y * surface->pitch);
-    for (int x = 0; x < surface->w; ++x)
-      if ((row[x] & mask) != mask) return false;
-  }
-  return true;
-}
-
 std::size_t bytesOf(int w, int h) {
   return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
 }
@@ -69,7 +55,7 @@ Picture TextureCache::remember(const std::string& key, SDL_Surface* surface, Kin
     picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     picture.w = surface->w;
     picture.h = surface->h;
-    picture.opaque = kind == kImage && allOpaque(surface);
+    picture.opaque = kind == kImage && isOpaque(surface);
     SDL_FreeSurface(surface);
     if (picture.texture) {
       SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
@@ -97,7 +83,7 @@ Picture TextureCache::rememberMade(const std::string& key, Uint32 format, int w,
   if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
     if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format)) {
       made = make(out);
-      opaque = made && allOpaque(out);
+      opaque = made && isOpaque(out);
       SDL_FreeSurface(out);
     }
     SDL_UnlockTexture(texture);
@@ -246,6 +232,9 @@ Picture TextureCache::pngStandIn(const std::string& file) {
   // texture, made from the decoded pixels, which are let go meanwhile: the
   // pixels are held once, not twice.
   SDL_Surface* pixels = source->second.surface;
+  // An 8-bit picture (a backdrop, in a window being resized) is stretched from
+  // its own pixels at every size: as a texture it would take four bytes a pixel.
+  if (pixels->format->format == SDL_PIXELFORMAT_INDEX8) return {};
   // Streaming, so that its pixels can be read back when the move holds still.
   Picture made = rememberMade(key, pixels->format->format, pixels->w, pixels->h,
                               [&](SDL_Surface* out) {
@@ -298,8 +287,9 @@ SDL_Surface* TextureCache::decoded(const std::string& file) {
   SDL_Surface* surface = pixelsOfStandIn(file);
   if (!surface && isAssetName(file)) surface = decodedPicture(assetFolder_ + "/" + file);
   auto& entry = entries_[key];
-  entry = {Picture{}, paint_, surface ? bytesOf(surface->w, surface->h) : 0, kImage, surface};
-  entry.picture.opaque = surface && allOpaque(surface);
+  std::size_t bytes = surface ? static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h) : 0;
+  entry = {Picture{}, paint_, bytes, kImage, surface};
+  entry.picture.opaque = surface && isOpaque(surface);
   entry.picture.held = &entry;
   bytes_[kImage] += entry.bytes;
   return surface;

@@ -74,8 +74,9 @@ std::string pngProblem(std::string_view bytes, std::uint64_t maxPixels) {
   static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
   if (bytes.substr(0, kSignature.size()) != kSignature.substr(0, bytes.size()))
     return "not a PNG";
-  // The signature, then the header chunk: length 13, "IHDR", width, height.
-  constexpr std::size_t kHeaderEnd = 8 + 4 + 4 + 8;
+  // The signature, then the header chunk: length 13, "IHDR", width, height, bit
+  // depth, colour type.
+  constexpr std::size_t kHeaderEnd = 8 + 4 + 4 + 8 + 2;
   if (bytes.size() < kHeaderEnd) return "truncated";
   if (bytes.substr(12, 4) != "IHDR") return "malformed";
   auto word = [&](std::size_t at) {
@@ -85,7 +86,11 @@ std::string pngProblem(std::string_view bytes, std::uint64_t maxPixels) {
   };
   std::uint64_t width = word(16), height = word(20);
   if (width == 0 || height == 0) return "malformed";
-  if (width * height > maxPixels) return "too large";
+  // A palette picture is decoded at one byte a pixel, not four: twice the
+  // pixels still take half the memory a full-colour one may.
+  constexpr char kPaletteColour = 3;
+  std::uint64_t allowed = bytes[25] == kPaletteColour ? 2 * maxPixels : maxPixels;
+  if (width * height > allowed) return "too large";
   return {};
 }
 

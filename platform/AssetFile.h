@@ -37,8 +37,8 @@ struct FileContents {
 // look and the open, or one that grows while read, is refused.
 FileContents readPlainFile(const std::filesystem::path& file, std::uintmax_t cap);
 
-// Empty when `bytes` hold a PNG whose header gives it at most `maxPixels` pixels;
-// else why not ("not a PNG", "truncated", "too large").
+// Empty when `bytes` hold a PNG whose header gives it at most `maxPixels` pixels
+// (twice as many in palette colour); else why not ("not a PNG", "truncated", "too large").
 std::string pngProblem(std::string_view bytes, std::uint64_t maxPixels);
 // Empty when `bytes` hold a whole SVG document: tags that close in order inside one
 // <svg> root that has a size; else why not ("truncated", "malformed", "no size").

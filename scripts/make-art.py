@@ -8,8 +8,8 @@ drawing each. Python 3 standard library; the same files every run.
 A picture on a clip whose scale is animated is also written as PNG, rasterized
 once by the game's own SVG rasterizer (SDL2_image, through a small C program
 built with cc and pkg-config), so that the zoom scales one texture instead of
-drawing the picture again at every size; so are the full-stage flashes of the
-win, which look the same from half as many pixels.
+drawing the picture again at every size; so are the full-stage backdrops, in
+8-bit colour, so that they are sharp in a big window and still small in memory.
 
     scripts/make-art.py [output folder]   (default: assets/art beside this script)
 """
@@ -435,13 +435,15 @@ def exit_scene(n):
             body.append(line([(40 + i * 50, y), (120 + i * 50, y)], stroke=PALE, lw=LW))
     else:
         body.append(rect(-4, h * 0.62, w + 8, h * 0.4, ground))
-    # the way out, lit in signal green
+    # the way out, lit in signal green; at the harbour the boat is the way out,
+    # and no road runs over the water
     path_colour = shade(GREEN, -0.2)
-    body.append(poly([(w * 0.44, h * 0.62), (w * 0.56, h * 0.62), (w * 0.75, h + 4), (w * 0.25, h + 4)],
-                     shade(ground, 0.25) if kind != 2 else "#2a5a8a"))
-    for i in range(4):
-        y0 = h * (0.68 + 0.08 * i)
-        body.append(line([(w * 0.5, y0), (w * 0.5, y0 + h * 0.04)], stroke=GOLD, lw=LW * 2))
+    if kind != 2:
+        body.append(poly([(w * 0.44, h * 0.62), (w * 0.56, h * 0.62), (w * 0.75, h + 4), (w * 0.25, h + 4)],
+                         shade(ground, 0.25)))
+        for i in range(4):
+            y0 = h * (0.68 + 0.08 * i)
+            body.append(line([(w * 0.5, y0), (w * 0.5, y0 + h * 0.04)], stroke=GOLD, lw=LW * 2))
     if kind == 0:  # a door left open, light pouring out
         body += [rect(w * 0.40, h * 0.30, w * 0.2, h * 0.32, INK),
                  rect(w * 0.42, h * 0.33, w * 0.16, h * 0.29, [GREEN_LIGHT, GOLD_LIGHT, "#9ad8ff"][block]),
@@ -558,8 +560,8 @@ def target_photo(n):
     for cx, cy, sx, sy in ((18, 18, 1, 1), (w - 18, 18, -1, 1), (18, h - 18, 1, -1), (w - 18, h - 18, -1, -1)):
         # the camera's viewfinder corners
         body.append(line([(cx, cy + sy * 18), (cx, cy), (cx + sx * 18, cy)], stroke=WHITE, lw=LW))
-    for i in range((n - 1) // 5 + 1):  # the block's stars of difficulty
-        body.append(poly(star_points(w - 30 - i * 24, 28, 10), GOLD))
+    for i in range((n - 1) // 5 + 1):  # the block's stars of difficulty, left of the corner
+        body.append(poly(star_points(w - 54 - i * 24, 30, 10), GOLD))
     return svg((0, 0, w, h), body)
 
 
@@ -979,29 +981,31 @@ MAP_SEA = "#1d4a7a"
 
 def mission_map(stations, quarter):
     """A quarter of the city map the mission selector flies over (river, roads,
-    blocks and one station per mission); each sector of the map carries its own,
-    so that no one picture is as big as the zoomed map."""
-    x0, y0, w, h = -640, -400, 1280, 800
+    blocks and a mark for each mission); each sector of the map carries its own,
+    so that no one picture is as big as the zoomed map. The city runs on to every
+    edge a mission's view shows, and the joins of the quarters fall in the open
+    ground between blocks, clear of the streets."""
+    x0, y0, w, h = MAP_AREA
     rnd = random.Random(11)
     body = [rect(x0, y0, w, h, "#12302c", stroke=None)]
-    for gx in range(x0 + 20, x0 + w, 80):
-        for gy in range(y0 + 20, y0 + h, 80):
+    # blocks of 56 on a grid of 80 whose open ground is centred on the joins (x 0, y 0)
+    for gx in range(x0 - (x0 - 12) % 80, x0 + w, 80):
+        for gy in range(y0 - (y0 - 12) % 80, y0 + h, 80):
             if rnd.random() < 0.7:
                 body.append(rect(gx, gy, 56, 56, "#1a4038", rx=4, stroke=None))
-    body.append(path("M-640,120 C-400,40 -260,260 -40,180 C160,110 300,300 640,220 V290 C300,370 160,180 -40,250 "
-                     "C-260,330 -400,110 -640,190 Z", MAP_SEA, stroke=None))
-    for gx in range(x0, x0 + w + 1, 160):
+    body.append(path("M-700,130 C-400,40 -260,260 -40,180 C160,110 300,300 640,220 C820,178 940,150 1100,190 "
+                     "V260 C940,220 820,248 640,290 C300,370 160,180 -40,250 C-260,330 -400,110 -700,200 Z",
+                     MAP_SEA, stroke=None))
+    # streets down the open ground halfway between the joins
+    for gx in range(x0 - (x0 - 80) % 160, x0 + w, 160):
         body.append(line([(gx, y0), (gx, y0 + h)], stroke="#2f6f62", lw=LW * 2))
-    for gy in range(y0, y0 + h + 1, 160):
+    for gy in range(y0 - (y0 - 80) % 160, y0 + h, 160):
         body.append(line([(x0, gy), (x0 + w, gy)], stroke="#2f6f62", lw=LW * 2))
     for i, (x, y) in enumerate(stations):
-        c = CHIP_COLOURS[i // 5]
-        body += [circle(x, y, 12, c), circle(x, y, 4, INK, stroke=None)]
-    # the shore: the city is an island, and the sea round it runs on past the map
-    body.append(rect(x0 + 8, y0 + 8, w - 16, h - 16, None, stroke="#3c6a58", lw=16))
-    body.append(rect(x0 + 1.5, y0 + 1.5, w - 3, h - 3, None, stroke=MAP_SEA, lw=LW))
-    qx, qy = quarter
-    return svg((qx, qy, w / 2, h / 2), body)
+        # a flat mark, no ink ring: only the marker and the buttons look pressable
+        body.append(poly(regular(x, y, 7, 4, 0), shade(CHIP_COLOURS[i // 5], -0.3), stroke=None))
+    qx, qy, qw, qh = quarter
+    return svg((qx, qy, qw, qh), body)
 
 
 def map_marker():
@@ -1705,29 +1709,112 @@ def button_from_name(name):
     return button(w, h, "#" + colour, state)
 
 
-# The map's sectors: the corner of each quarter of the map.
-MAP_QUARTERS = {"north-west": (-640, -400), "north-east": (0, -400), "south-west": (-640, 0), "south-east": (0, 0)}
+# The whole map, in its own units: every part a mission's view shows (the map
+# stands further left at some missions, lower at others), the south past the
+# mission bar left out.
+MAP_AREA = (-660, -500, 1720, 840)
+# The map's sectors, x, y, w and h: split at the map's middle, each later one
+# reaching a little over the one drawn before it, so that the joins fall inside
+# a picture and not on its clamped edge.
+MAP_OVERLAP = 4
+MAP_QUARTERS = {"north-west": (-660, -500, 660, 500),
+                "north-east": (-MAP_OVERLAP, -500, 1060 + MAP_OVERLAP, 500),
+                "south-west": (-660, -MAP_OVERLAP, 660, 340 + MAP_OVERLAP),
+                "south-east": (-MAP_OVERLAP, -MAP_OVERLAP, 1060 + MAP_OVERLAP, 340 + MAP_OVERLAP)}
 
-# Pictures also written as PNG, name, SVG and the size rasterized at: the map's
-# sectors, which zoom; the win bursts, soft flashes over the whole stage that
-# need no more than half its pixels; and the full-stage backdrops, at three
-# quarters of the stage or half for the plainest, so that the screens a session
-# passes through fit the memory kept for pictures.
-AS_PNG = ([(f"mission-map-{name}.png", f"mission-map-{name}.svg", 640, 400) for name in MAP_QUARTERS]
-          + [(f"win-burst-{n:02d}.png", f"win-burst-{n:02d}.svg", 640, 360) for n in (1, 2)]
-          + [("splash.png", "splash.svg", 960, 540), ("file-menu.png", "file-menu.svg", 960, FILE_MENU_H * 3 // 4)]
-          + [(f"{name}.png", f"{name}.svg", 640, 360)
-             for name in ("training-room", "fail-burst", "operations-room", "dossier-desk")])
+# Pictures also written as PNG, name, SVG, the size rasterized at and whether
+# in 8-bit colour: the map's sectors, which zoom; the file menu's night, which
+# the name keyboard lifts, at three quarters of the stage; and the full-stage
+# backdrops, which stand still, at the pixels of a 1920x1080 window in 8-bit
+# colour (flat art needs no more than a palette), so that each keeps no more
+# bytes than half as many pixels would in full colour.
+BIG_WINDOW = (1920, 1080)
+AS_PNG = ([(f"mission-map-{name}.png", f"mission-map-{name}.svg", w, h, False)
+           for name, (_, _, w, h) in MAP_QUARTERS.items()]
+          + [("file-menu.png", "file-menu.svg", 960, FILE_MENU_H * 3 // 4, False)]
+          + [(f"{name}.png", f"{name}.svg", *BIG_WINDOW, True)
+             for name in ("win-burst-01", "win-burst-02", "splash", "training-room", "fail-burst",
+                          "operations-room", "dossier-desk")])
 
 RASTERIZER = r"""
 #include <SDL.h>
 #include <SDL_image.h>
 #include <stdlib.h>
+#include <string.h>
+
+typedef struct { Uint32 colour, count; } Tally;
+static int by_colour(const void* a, const void* b) {
+  Uint32 x = *(const Uint32*)a, y = *(const Uint32*)b;
+  return x < y ? -1 : x > y;
+}
+static int most_drawn_first(const void* a, const void* b) {
+  const Tally *x = a, *y = b;
+  if (x->count != y->count) return x->count > y->count ? -1 : 1;
+  return x->colour < y->colour ? -1 : x->colour > y->colour;
+}
+static long distance(Uint32 a, Uint32 b) {
+  long d = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    long c = (long)((a >> shift) & 0xFF) - (long)((b >> shift) & 0xFF);
+    d += c * c;
+  }
+  return d;
+}
+
+/* The 256 colours most drawn (flat shapes and the blends along their edges), every
+   other pixel set to the nearest of them: the same palette every run. */
+static SDL_Surface* paletted(SDL_Surface* drawn) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return NULL;
+  size_t n = (size_t)rgba->w * rgba->h, kinds = 0;
+  Uint32* sorted = malloc(n * sizeof *sorted);
+  Tally* tallies = malloc(n * sizeof *tallies);
+  for (int y = 0; y < rgba->h; ++y) memcpy(sorted + (size_t)y * rgba->w, (Uint8*)rgba->pixels + y * rgba->pitch, rgba->w * 4);
+  qsort(sorted, n, sizeof *sorted, by_colour);
+  for (size_t i = 0; i < n; ++i) {
+    if (kinds == 0 || tallies[kinds - 1].colour != sorted[i]) tallies[kinds++] = (Tally){sorted[i], 0};
+    ++tallies[kinds - 1].count;
+  }
+  Tally* palette = malloc(kinds * sizeof *palette);
+  memcpy(palette, tallies, kinds * sizeof *palette);
+  qsort(palette, kinds, sizeof *palette, most_drawn_first);
+  int colours = kinds < 256 ? (int)kinds : 256;
+  /* each colour drawn, in colour order, and the index it is set to */
+  Uint8* nearest = malloc(kinds);
+  for (size_t k = 0; k < kinds; ++k) {
+    int best = 0;
+    for (int p = 1; p < colours; ++p)
+      if (distance(tallies[k].colour, palette[p].colour) < distance(tallies[k].colour, palette[best].colour)) best = p;
+    nearest[k] = (Uint8)best;
+  }
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, rgba->w, rgba->h, 8, SDL_PIXELFORMAT_INDEX8);
+  SDL_Color table[256];
+  for (int p = 0; p < colours; ++p) {
+    Uint32 c = palette[p].colour;
+    table[p] = (SDL_Color){c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, c >> 24};
+  }
+  SDL_SetPaletteColors(out->format->palette, table, 0, colours);
+  for (int y = 0; y < rgba->h; ++y)
+    for (int x = 0; x < rgba->w; ++x) {
+      Uint32 c = ((Uint32*)((Uint8*)rgba->pixels + y * rgba->pitch))[x];
+      size_t lo = 0, hi = kinds - 1;
+      while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        if (tallies[mid].colour < c) lo = mid + 1; else hi = mid;
+      }
+      ((Uint8*)out->pixels)[y * out->pitch + x] = nearest[lo];
+    }
+  free(sorted); free(tallies); free(palette); free(nearest);
+  SDL_FreeSurface(rgba);
+  return out;
+}
+
 int main(int argc, char** argv) {
-  if (argc != 5) return 2;
+  if (argc != 6) return 2;
   SDL_RWops* rw = SDL_RWFromFile(argv[1], "rb");
   SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, atoi(argv[3]), atoi(argv[4])) : NULL;
   if (rw) SDL_RWclose(rw);
+  if (s && atoi(argv[5])) s = paletted(s);
   return s && IMG_SavePNG(s, argv[2]) == 0 ? 0 : 1;
 }
 """
@@ -1741,8 +1828,9 @@ def write_pngs(out):
         flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2", "SDL2_image"],
                                check=True, capture_output=True, text=True).stdout.split()
         subprocess.run(["cc", "-O2", source, "-o", tool] + flags, check=True)
-        for png, source_svg, w, h in AS_PNG:
-            subprocess.run([tool, os.path.join(out, source_svg), os.path.join(out, png), str(w), str(h)], check=True)
+        for png, source_svg, w, h, paletted in AS_PNG:
+            subprocess.run([tool, os.path.join(out, source_svg), os.path.join(out, png), str(w), str(h),
+                            str(int(paletted))], check=True)
 
 
 def main():

@@ -147,9 +147,13 @@ TEST(AssetFile, APngIsJudgedByItsHeaderBeforeItIsDecoded) {
     const char* problem;
   };
   const Case cases[] = {
-      {"960 x 540, the largest real one", pngHeader(960, 540), ""},
+      {"1064 x 500, the largest real one in full colour", pngHeader(1064, 500), ""},
+      {"1920 x 1080 in palette colour, the largest real one", pngHeader(1920, 1080, 3), ""},
       {"2048 x 2048, at the cap", pngHeader(2048, 2048), ""},
       {"2048 x 2049", pngHeader(2048, 2049), "too large"},
+      {"2048 x 4096 in palette colour, at its cap", pngHeader(2048, 4096, 3), ""},
+      {"2048 x 4097 in palette colour", pngHeader(2048, 4097, 3), "too large"},
+      {"24000 x 24000 in palette colour", pngHeader(24000, 24000, 3), "too large"},
       {"24000 x 24000 in 70 KB", pngHeader(24000, 24000), "too large"},
       {"16000 x 16000", pngHeader(16000, 16000), "too large"},
       {"1 x 4294967295", pngHeader(1, 4294967295u), "too large"},

@@ -37,9 +37,10 @@ inline void plantZeroLink(const std::filesystem::path& file) {
   std::filesystem::create_symlink("/dev/zero", file);
 }
 
-// The first bytes of a PNG: signature and header chunk, claiming `w` x `h` pixels,
+// The first bytes of a PNG: signature and header chunk, claiming `w` x `h` pixels
+// of 8-bit samples in one colour type (6 full colour with alpha, 3 a palette),
 // followed by a little image data that never adds up to them.
-inline std::string pngHeader(std::uint32_t w, std::uint32_t h) {
+inline std::string pngHeader(std::uint32_t w, std::uint32_t h, char colourType = 6) {
   std::string bytes("\x89PNG\r\n\x1a\n", 8);
   auto word = [&](std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 255);
@@ -48,7 +49,7 @@ inline std::string pngHeader(std::uint32_t w, std::uint32_t h) {
   bytes += "IHDR";
   word(w);
   word(h);
-  bytes += std::string("\x08\x06\x00\x00\x00", 5);
+  bytes += std::string("\x08", 1) + colourType + std::string(3, '\0');
   word(0);  // no valid checksum: nothing may get as far as reading it
   return bytes + std::string(64, '\0');
 }

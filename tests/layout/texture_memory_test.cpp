@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -209,5 +210,68 @@ TEST(TextureMemory, AMovingPngIsDrawnStillFromThePixelsItMovedWith) {
               static_cast<const Uint32*>(drawn->pixels)[0]);
   }
   SDL_FreeSurface(drawn);
+  std::filesystem::remove_all(assets);
+}
+
+// A backdrop in 8-bit colour is kept as its one byte a pixel and its palette,
+// not widened to four, also while the window is resized, and drawn stretched
+// exactly as its full-colour twin is.
+TEST(TextureMemory, AnEightBitPictureIsKeptAtOneByteAPixelAndDrawnAsItsFullColourTwin) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  IMG_Init(IMG_INIT_PNG);
+  std::filesystem::path assets = freshAssetFolder("aa-eight-bit-png-");
+  std::filesystem::create_directories(assets / "art");
+  const int w = 96, h = 54;
+  SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, w, h, 8, SDL_PIXELFORMAT_INDEX8);
+  ASSERT_NE(indexed, nullptr);
+  const SDL_Color colours[] = {{20, 40, 80, 255}, {240, 190, 40, 255}, {60, 200, 110, 255}, {250, 250, 250, 255}};
+  SDL_SetPaletteColors(indexed->format->palette, colours, 0, 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)  // stripes and a block: edges for the stretch to blend
+      static_cast<Uint8*>(indexed->pixels)[y * indexed->pitch + x] =
+          static_cast<Uint8>(x > 30 && x < 60 && y > 10 && y < 40 ? 3 : (x / 7 + y / 9) % 3);
+  SDL_Surface* full = SDL_ConvertSurfaceFormat(indexed, SDL_PIXELFORMAT_RGBA32, 0);
+  ASSERT_NE(full, nullptr);
+  ASSERT_EQ(IMG_SavePNG(indexed, (assets / "art" / "eight.png").c_str()), 0) << IMG_GetError();
+  ASSERT_EQ(IMG_SavePNG(full, (assets / "art" / "full.png").c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(indexed);
+  SDL_FreeSurface(full);
+  auto drawn = [&](const char* file, std::size_t* kept) {
+    auto shot = std::make_unique<app::Snapshot>(400, 226, assets.string());
+    auto& textures = shot->drawer().textures();
+    // Paints at the sizes of a window being made bigger, then still at the last.
+    for (int width : {400, 420, 440, 460, 460, 460}) {
+      app::Picture picture = textures.image(file, width, width * 9 / 16);
+      if (std::string_view(file) == "art/eight.png") {
+        EXPECT_NE(picture.source, nullptr) << width;
+        EXPECT_TRUE(picture.opaque) << width;
+      }
+      *kept = std::max(*kept, textures.bytes());
+      textures.endPaint(width, width * 9 / 16);
+    }
+    return shot;
+  };
+  std::size_t eightBytes = 0, fullBytes = 0;
+  auto eight = drawn("art/eight.png", &eightBytes);
+  auto twin = drawn("art/full.png", &fullBytes);
+  EXPECT_LE(eightBytes, static_cast<std::size_t>(w) * h + 256);
+  EXPECT_GE(fullBytes, static_cast<std::size_t>(w) * h * 4);
+  // Both drawn by a paint of a stage filled by the picture.
+  SmallScene scene("aa-eight-bit-png-scene");
+  for (const char* file : {"art/eight.png", "art/full.png"}) {
+    platform::ClassDef def;
+    def.name = file;
+    platform::Look look;
+    look.box = platform::Rect{0, 0, 1280, 720};
+    look.image = file;
+    def.look = look;
+    scene.platform.scenes.define(def);
+  }
+  platform::StageInfo stage;
+  app::Snapshot a(400, 226, assets.string()), b(400, 226, assets.string());
+  a.drawStage(*scene.platform.create("art/eight.png"), stage);
+  b.drawStage(*scene.platform.create("art/full.png"), stage);
+  SDL_Point at = a.firstDifference(b);
+  EXPECT_EQ(at.x, -1) << "first difference at " << at.x << "," << at.y;
   std::filesystem::remove_all(assets);
 }
