@@ -1244,7 +1244,8 @@ def door_light(state):
     body = [rect(1.5, 1.5, 237, 49, "#1c2434", rx=12),
             rect(8, 7, 224, 38, colour, rx=10, lw=2),
             rect(18, 11, 204, 7, lamp, rx=3, stroke=None, extra=' opacity="0.6"')]
-    return svg((0, 0, 240, 52), body)
+    # the words stand on the lit lamp, not on its dark surround
+    return svg((0, 0, 240, 52), body, plate=(9, 8, 222, 36, 9))
 
 
 # ------------------------------------------------------------- operation signs
