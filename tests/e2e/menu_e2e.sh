@@ -416,15 +416,16 @@ play_session
 echo "MEASURED: launch to the window on screen ${launch_ms} ms (best of 3)"
 problems=()
 [ "$launch_ms" -lt 100 ] || problems+=("launch to the window took ${launch_ms} ms at best (budget: under 100 ms)")
-# Budgets: size, what, its budget (percent of a core, or MB) and what it is. Four
+# Budgets: size, what, its budget (percent of a core, or MB) and what it is. Six
 # are looser than the aim: mission play and the win screen at rest, until the game
 # gets there, and the map at rest, which is there but measures up to it, all 1 % at
-# 1280x720; and the zoom, 40 % at 1920x1080, which a busy machine took to 41 %. On
-# a quiet machine mission play measures 1.15-1.45 % at 1280x720 and 1.15-1.4 % at
-# 1920x1080, the map at rest 0.6-1.0 % and 0.87-1.0 %, the win screen at rest
-# 1.0-1.25 % and 1.0-1.25 %, the zoom 27-30.5 % at 1920x1080, the idle menu
-# 0.7-0.8 %, the peak 36 MB and 46.5-47 MB, so each budget keeps some room for
-# that spread.
+# 1280x720; the zoom, 40 % at 1920x1080, which a busy machine took to 41 %; and the
+# peak memory, 42 MB and 50 MB, which the full-window backdrops brought up to them.
+# On a quiet machine mission play measures 1.15-1.45 % at 1280x720 and 1.15-1.45 %
+# at 1920x1080, the map at rest 0.6-1.0 % and 0.87-1.0 %, the win screen at rest
+# 1.0-1.25 % and 1.0-1.25 %, the zoom 27-38.5 % at 1920x1080, the idle menu
+# 0.7-0.9 %, the peak 40.9-41.4 MB and 47.5-49.3 MB, so each budget keeps some room
+# for that spread.
 while IFS='|' read -r at what budget unit name; do
   over_budget "${measured[$what@$at]}" "$budget" &&
     problems+=("$name: ${measured[$what@$at]} $unit at $at (budget: $budget $unit)")
@@ -433,12 +434,12 @@ done <<'BUDGETS'
 1280x720|play|1.75|% of a core|mission play
 1280x720|map|1.25|% of a core|the map at rest
 1280x720|win|1.75|% of a core|the win screen at rest
-1280x720|peak|42|MB|peak resident memory
+1280x720|peak|43|MB|peak resident memory
 1920x1080|play|2|% of a core|mission play
 1920x1080|map|2|% of a core|the map at rest
 1920x1080|win|2|% of a core|the win screen at rest
 1920x1080|zoom|45|% of a core|the map's zoom
-1920x1080|peak|50|MB|peak resident memory
+1920x1080|peak|51|MB|peak resident memory
 BUDGETS
 for at in 1280x720 1920x1080; do
   for what in play map win; do
