@@ -587,12 +587,11 @@ def mission_chip(n):
     return svg((-40, -40, 80, 80), body)
 
 
-def padlock_shape(cx, cy, k, body, shackle, opened):
-    """A padlock of scale k centred on (cx, cy): the body below, the shackle
-    above; an opened one has its shackle lifted with the left leg out of the body."""
-    lift = 7 * k if opened else 0
-    top = cy - 4 * k - lift
-    left_end = top + 1 * k if opened else cy + 1 * k
+def padlock_shape(cx, cy, k, body, shackle):
+    """A closed padlock of scale k centred on (cx, cy): the body below, the shackle
+    above."""
+    top = cy - 4 * k
+    left_end = cy + 1 * k
     r = 8 * k
     d = (f"M{f(cx - r)},{f(left_end)} V{f(top)} A{f(r)},{f(r)} 0 0 1 {f(cx + r)},{f(top)} "
          f"V{f(cy + 1 * k)}")
@@ -933,7 +932,7 @@ def fail_report():
             elif mark == "chip":
                 body += [poly(star_points(mx, row_y, 13, 5, 0.45), WHITE, lw=2)]
             else:
-                body += padlock_shape(mx, row_y - 3, 0.9, RED_LIGHT, "#ffc4b8", False)
+                body += padlock_shape(mx, row_y - 3, 0.9, RED_LIGHT, "#ffc4b8")
     body.append(rect(tx, ty, tw, h - 2 * (ty - y), None, rx=10, stroke=RED, lw=LW))
     return svg(FAIL_REPORT, body)
 
@@ -1332,7 +1331,7 @@ def state_button(w, h, colour, state, mark, cx, cy):
         body.append(rect(6, 6, w - 12, h - min(6, h / 8) - 12, None, rx=8, stroke=WHITE, lw=LW))
     r = min(w, h) * 0.2
     if mark == "padlock":
-        body += padlock_shape(cx, cy - r * 0.2, r / 11, "#8a94a6", "#b4bccb", False)
+        body += padlock_shape(cx, cy - r * 0.2, r / 11, "#8a94a6", "#b4bccb")
     elif mark == "arrow":
         body += go_arrow(cx, cy, r)
     else:
