@@ -63,7 +63,7 @@ bool assetsMissing(const std::string& assetFolder) {
 
 // One game per data folder. A second copy on the same folder only knocks (the
 // first copy hears it and comes to the front) and ends: nullptr then. Where no
-// lock can be had at all, the game plays on and saves nothing.
+// lock can be had at all the game still plays and saves, as it did before locks.
 std::unique_ptr<platform::DataFolderLock> lockDataFolder(const std::filesystem::path& folder) {
   auto lock = std::make_unique<platform::DataFolderLock>(folder);
   using Outcome = platform::DataFolderLock::Outcome;
@@ -72,8 +72,21 @@ std::unique_ptr<platform::DataFolderLock> lockDataFolder(const std::filesystem::
     return nullptr;
   }
   if (lock->outcome() == Outcome::Unavailable)
-    std::cerr << "Cannot lock the data folder: " << lock->problem() << ": playing without saving\n";
+    std::cerr << "The data folder is not locked: " << lock->problem()
+              << ": saving all the same; a second copy started now would not be kept out\n";
   return lock;
+}
+
+// The scenes read hold nothing the game can start from (each file replaced by an
+// empty one, say): a window would stay one colour for ever.
+bool scenesDamaged(const std::string& assetFolder, const game::GameRoot& game) {
+  auto missing = game.missingFromScenes();
+  if (missing.empty()) return false;
+  std::string first = missing.front();
+  std::cerr << "The game's files are damaged: " << first;
+  if (missing.size() > 1) std::cerr << " and " << missing.size() - 1 << " more";
+  std::cerr << " missing from " << assetFolder << "/scenes (reinstall Agent Arithmetic)\n";
+  return true;
 }
 
 // What the game needs before it opens its window.
@@ -81,7 +94,28 @@ struct Start {
   std::string assetFolder;
   std::optional<std::filesystem::path> dataFolder;
   std::unique_ptr<platform::DataFolderLock> lock;
+  std::unique_ptr<platform::Platform> platform;
+  game::GameRootPtr game;
 };
+
+void makeGame(Start& start) {
+  const auto& dataFolder = start.dataFolder;
+  if (!dataFolder)
+    std::cerr
+        << "No folder to save players in (set XDG_DATA_HOME or HOME): playing without saving\n";
+  platform::PlatformOptions options;
+  options.assetFolder = start.assetFolder;
+  options.dataFolder = dataFolder.value_or("");
+  options.seed = seedToUse();
+  start.platform = std::make_unique<platform::Platform>(options);
+  auto& platform = *start.platform;
+  if (auto* lock = start.lock.get())
+    platform.stores.guardWrites([lock] { return lock->refusalToWrite(); });
+  // Lines traced while the scenes were read come out too.
+  for (const auto& line : platform.trace.lines()) std::cerr << line << '\n';
+  platform.trace.setEcho(true);
+  start.game = game::makeGame(platform);
+}
 
 // The status to end with when the game cannot or need not start.
 std::optional<int> prepareStart(Start& start) {
@@ -89,6 +123,8 @@ std::optional<int> prepareStart(Start& start) {
   if (assetsMissing(start.assetFolder)) return 1;
   start.dataFolder = platform::StoreSystem::defaultFolder();
   if (start.dataFolder && !(start.lock = lockDataFolder(*start.dataFolder))) return 0;
+  makeGame(start);
+  if (scenesDamaged(start.assetFolder, *start.game)) return 1;
   return std::nullopt;
 }
 
@@ -115,30 +151,15 @@ void showIcon(SDL_Window* window, const std::string& assetFolder) {
   SDL_FreeSurface(icon);
 }
 
-int runGame(SDL_Window* window, SDL_Renderer* renderer, const Start& start) {
-  const auto& dataFolder = start.dataFolder;
-  platform::DataFolderLock* lock = start.lock.get();
-  platform::PlatformOptions options;
-  options.assetFolder = start.assetFolder;
-  showIcon(window, options.assetFolder);
-  if (!dataFolder)
-    std::cerr
-        << "No folder to save players in (set XDG_DATA_HOME or HOME): playing without saving\n";
-  options.dataFolder = dataFolder.value_or("");
-  options.seed = seedToUse();
-  platform::Platform platform(options);
-  if (lock && lock->outcome() != platform::DataFolderLock::Outcome::Held)
-    platform.stores.refuseSaves(lock->failure(), lock->problem());
-  // Lines traced while the scenes were read come out too.
-  for (const auto& line : platform.trace.lines()) std::cerr << line << '\n';
-  platform.trace.setEcho(true);
-
-  app::DesktopWindow desktop(platform, window, renderer, app::kFontFile, options.assetFolder);
-  if (lock)
-    desktop.onEachTurn([&] {
+int runGame(SDL_Window* window, SDL_Renderer* renderer, Start& start) {
+  showIcon(window, start.assetFolder);
+  auto& platform = *start.platform;
+  app::DesktopWindow desktop(platform, window, renderer, app::kFontFile, start.assetFolder);
+  if (auto* lock = start.lock.get())
+    desktop.onEachTurn([lock, window] {
       if (lock->anotherCopyTried()) comeForward(window);
     });
-  auto game = game::launchGame(platform);
+  game::startGame(platform, start.game);
   desktop.run();
   return 0;
 }

@@ -343,7 +343,7 @@ void StoreSystem::load(Store& store) {
   }
   // Keep the damaged file for whoever wants to look at it; the store starts empty
   // and the next save writes a fresh file beside it.
-  for (int n = 1; n < 1000; ++n) {
+  for (int n = 1; n < 1000 && !writeRefusal(); ++n) {
     fs::path aside = file;
     aside += ".damaged-" + std::to_string(n);
     if (fs::exists(aside, ec)) continue;
@@ -357,7 +357,7 @@ void StoreSystem::load(Store& store) {
 }
 
 bool StoreSystem::save(const Store& store) {
-  if (refused_) return failed(store, refused_->first, refused_->second);
+  if (auto why = writeRefusal()) return failed(store, SaveFailure::NotLocked, *why);
   if (damaged_.count(store.name())) {
     trace_.line("Store " + store.name() + " not saved: its damaged file is still in place");
     return failed(store, SaveFailure::DamagedFile, {});
@@ -380,7 +380,9 @@ bool StoreSystem::failed(const Store& store, SaveFailure why, const std::string&
   return false;
 }
 
-void StoreSystem::refuseSaves(SaveFailure why, std::string words) { refused_.emplace(why, std::move(words)); }
+std::optional<std::string> StoreSystem::writeRefusal() const {
+  return refusal_ ? refusal_() : std::nullopt;
+}
 
 const char* nameOf(SaveFailure failure) {
   switch (failure) {
@@ -410,6 +412,7 @@ SaveFailure saveFailureOf(int error) {
 bool StoreSystem::erase(const Store& store) {
   if (damaged_.count(store.name())) return false;
   if (folder_.empty()) return true;  // nothing was ever saved
+  if (auto why = writeRefusal()) return failed(store, SaveFailure::NotLocked, *why);
   std::error_code ec;
   fs::remove(fileOf(store.name()), ec);
   if (ec) {

@@ -76,8 +76,9 @@ class StoreSystem {
   // Number of stores some handle still holds open.
   std::size_t openCount() const;
 
-  // From now on every save fails for this reason (the stores are still read).
-  void refuseSaves(SaveFailure why, std::string words);
+  // Asked before each write into the folder: empty to go on, else why not (the
+  // save then fails as NotLocked, and nothing is written).
+  void guardWrites(std::function<std::optional<std::string>()> refusal) { refusal_ = std::move(refusal); }
   // Called after each save that failed.
   void onSaveFailure(std::function<void(SaveFailure)> listener) { onFailure_ = std::move(listener); }
 
@@ -96,8 +97,9 @@ class StoreSystem {
   bool save(const Store& store);
   bool erase(const Store& store);
   bool failed(const Store& store, SaveFailure why, const std::string& words);
+  std::optional<std::string> writeRefusal() const;
   std::filesystem::path folder_;
-  std::optional<std::pair<SaveFailure, std::string>> refused_;
+  std::function<std::optional<std::string>()> refusal_;
   std::function<void(SaveFailure)> onFailure_;
   Trace& trace_;
   std::map<std::string, std::weak_ptr<Store>> open_;

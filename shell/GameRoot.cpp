@@ -1,5 +1,6 @@
 #include "shell/GameRoot.h"
 
+#include <set>
 #include <utility>
 
 #include "banks/ProblemBank.h"
@@ -44,14 +45,48 @@ void GameRoot::bindPlaced(const std::string& name, const ClipPtr& clip) {
     it->second->reset();
 }
 
-GameRootPtr launchGame(platform::Platform& platform) {
+std::vector<std::string> GameRoot::missingFromScenes() const {
+  const auto& scenes = platform().scenes;
+  std::vector<std::string> missing;
+  std::set<std::string> seen{"GameRoot"}, placedHere;
+  std::vector<std::string> toVisit{"GameRoot"};
+  while (!toVisit.empty()) {
+    std::string name = std::move(toVisit.back());
+    toVisit.pop_back();
+    const platform::ClassDef* def = scenes.find(name);
+    if (!def) {
+      missing.push_back("the class " + name);
+      continue;
+    }
+    for (const auto& child : def->children) {
+      if (name == "GameRoot") placedHere.insert(child.name);
+      if (!child.className.empty() && seen.insert(child.className).second)
+        toVisit.push_back(child.className);
+    }
+  }
+  if (!scenes.find("GameRoot")) return missing;
+  for (const auto& [name, field] : placed_)
+    if (!placedHere.count(name)) missing.push_back("the clip " + name);
+  return missing;
+}
+
+GameRootPtr makeGame(platform::Platform& platform) {
   auto root = std::make_shared<GameRoot>(platform);
   platform.stores.onSaveFailure([game = std::weak_ptr<GameRoot>(root)](platform::SaveFailure why) {
     if (auto live = game.lock()) live->tellSaveFailed(why);
   });
+  return root;
+}
+
+void startGame(platform::Platform& platform, const GameRootPtr& root) {
   platform.setRoot(root);
   root->play();
   platform.start();
+}
+
+GameRootPtr launchGame(platform::Platform& platform) {
+  auto root = makeGame(platform);
+  startGame(platform, root);
   return root;
 }
 

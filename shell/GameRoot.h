@@ -181,6 +181,11 @@ class GameRoot : public platform::Clip {
 
   PlacedClip SplashScreen{placed_, "SplashScreen"};
 
+  // What the game cannot run without and the scenes read do not hold: its own
+  // class, a class placed under it or under what it places, a clip it looks for
+  // by name on its timeline. Empty when all is there.
+  std::vector<std::string> missingFromScenes() const;
+
  private:
   void registerFrameScripts();
   void addStartUpFocusRows();
@@ -190,7 +195,11 @@ class GameRoot : public platform::Clip {
 
 using GameRootPtr = std::shared_ptr<GameRoot>;
 
-// Builds the game on `platform`, makes it the display root and starts the timeline.
+// Builds the game on `platform`; it shows and plays once started.
+GameRootPtr makeGame(platform::Platform& platform);
+// Makes the game the display root and starts the timeline.
+void startGame(platform::Platform& platform, const GameRootPtr& game);
+// Both at once.
 GameRootPtr launchGame(platform::Platform& platform);
 
 }  // namespace game

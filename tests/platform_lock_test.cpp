@@ -1,6 +1,7 @@
 // One game per data folder: the first copy holds the folder's lock, a second copy
 // finds it held (and the first hears it knock), and a copy that was killed leaves
-// no lock behind. Whatever else stands at the lock's name is never opened.
+// no lock behind. Nothing removed, moved or planted gets a second copy round the
+// lock, and where no lock can be had the game saves all the same.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,9 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 
 #include "platform/DataFolderLock.h"
+#include "platform/Store.h"
 #include "tests/helpers/PlantedAssets.h"
 
 namespace {
@@ -36,7 +39,7 @@ TEST(DataFolderLock, TheFirstCopyHoldsTheFolderAndHearsASecondOneKnock) {
   {
     DataFolderLock first(folder);
     ASSERT_EQ(first.outcome(), Outcome::Held) << first.problem();
-    EXPECT_TRUE(fs::is_regular_file(folder / DataFolderLock::kFileName));
+    EXPECT_TRUE(fs::is_regular_file(folder / DataFolderLock::kKnockFileName));
     EXPECT_FALSE(first.anotherCopyTried());
     {
       DataFolderLock second(folder);
@@ -76,20 +79,16 @@ TEST(DataFolderLock, ACopyKilledWhileHoldingTheFolderLeavesNoLockBehind) {
   fs::remove_all(folder);
 }
 
-TEST(DataFolderLock, WhatIsPlantedAtTheLocksNameIsTakenAwayNeverOpened) {
+TEST(DataFolderLock, WhatIsPlantedAtTheKnocksNameIsLeftAloneAndNeverOpened) {
   struct Case {
     const char* what;
-    std::function<void(const fs::path& lock, const fs::path& outside)> plant;
-    Outcome outcome;
+    std::function<void(const fs::path& knock, const fs::path& outside)> plant;
   };
   const Case cases[] = {
-      {"a link to a file outside", [](const fs::path& l, const fs::path& o) { fs::create_symlink(o, l); },
-       Outcome::Held},
-      {"a link to /dev/zero", [](const fs::path& l, const fs::path&) { plantZeroLink(l); }, Outcome::Held},
-      {"a named pipe", [](const fs::path& l, const fs::path&) { plantFifo(l); }, Outcome::Held},
-      {"an empty folder", [](const fs::path& l, const fs::path&) { fs::create_directory(l); }, Outcome::Held},
-      {"a folder holding a file",
-       [](const fs::path& l, const fs::path&) { writeAsset(l / "inside", "kept"); }, Outcome::Unavailable},
+      {"a link to a file outside", [](const fs::path& k, const fs::path& o) { fs::create_symlink(o, k); }},
+      {"a link to /dev/zero", [](const fs::path& k, const fs::path&) { plantZeroLink(k); }},
+      {"a named pipe", [](const fs::path& k, const fs::path&) { plantFifo(k); }},
+      {"a folder holding a file", [](const fs::path& k, const fs::path&) { writeAsset(k / "inside", "kept"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -97,21 +96,134 @@ TEST(DataFolderLock, WhatIsPlantedAtTheLocksNameIsTakenAwayNeverOpened) {
     fs::path folder = home / "data", outside = home / "outside.txt";
     fs::create_directories(folder);
     writeAsset(outside, "not the game's");
-    fs::path lock = folder / DataFolderLock::kFileName;
-    c.plant(lock, outside);
-    PipeRescue rescue(lock, 5);
-    DataFolderLock taken(folder);
-    EXPECT_EQ(taken.outcome(), c.outcome) << taken.problem();
+    fs::path knock = folder / DataFolderLock::kKnockFileName;
+    c.plant(knock, outside);
+    auto planted = fs::symlink_status(knock).type();
+    PipeRescue rescue(knock, 5);
+    DataFolderLock first(folder);
+    EXPECT_EQ(first.outcome(), Outcome::Held) << first.problem();
+    EXPECT_EQ(DataFolderLock(folder).outcome(), Outcome::HeldByOther);
+    EXPECT_EQ(fs::symlink_status(knock).type(), planted);
     EXPECT_EQ(contentsOf(outside), "not the game's");
-    if (c.outcome == Outcome::Held) {
-      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock)));
-    } else {
-      EXPECT_EQ(taken.failure(), platform::SaveFailure::NotLocked);
-      EXPECT_NE(taken.problem().find(lock.string()), std::string::npos) << taken.problem();
-      EXPECT_EQ(contentsOf(lock / "inside"), "kept");
+    if (fs::is_directory(fs::symlink_status(knock))) {
+      EXPECT_EQ(contentsOf(knock / "inside"), "kept");
     }
     fs::remove_all(home);
   }
+}
+
+// Whatever happens to the folder while the first copy runs, at its next turn or
+// its next save it holds the folder at the name again: a copy started then finds
+// it held.
+TEST(DataFolderLock, NothingDoneToTheFolderLetsASecondCopyIn) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& folder)> act;
+  };
+  const Case cases[] = {
+      {"the knock's file removed", [](const fs::path& f) { fs::remove(f / DataFolderLock::kKnockFileName); }},
+      {"the folder removed", [](const fs::path& f) { fs::remove_all(f); }},
+      {"the folder removed and made again",
+       [](const fs::path& f) {
+         fs::remove_all(f);
+         fs::create_directories(f);
+       }},
+      {"the folder moved away", [](const fs::path& f) { fs::rename(f, f.string() + "-old"); }},
+  };
+  const std::pair<const char*, std::function<void(DataFolderLock&)>> nexts[] = {
+      {"a turn", [](DataFolderLock& lock) { lock.anotherCopyTried(); }},
+      {"a save", [](DataFolderLock& lock) { EXPECT_FALSE(lock.refusalToWrite()); }},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [next, take] : nexts) {
+      SCOPED_TRACE(std::string(c.what) + ", then " + next);
+      fs::path home = freshAssetFolder("aa-lock-");
+      fs::path folder = home / "data";
+      DataFolderLock first(folder);
+      ASSERT_EQ(first.outcome(), Outcome::Held) << first.problem();
+      c.act(folder);
+      take(first);
+      EXPECT_EQ(DataFolderLock(folder).outcome(), Outcome::HeldByOther);
+      EXPECT_FALSE(first.refusalToWrite());
+      DataFolderLock third(folder);
+      EXPECT_EQ(third.outcome(), Outcome::HeldByOther);
+      EXPECT_TRUE(first.anotherCopyTried()) << "a knock after the first copy's save is heard";
+      fs::remove_all(home);
+    }
+  }
+}
+
+// A copy that comes in the moment the folder is gone, before the first copy's
+// next turn, takes the folder made again: from then on the first copy writes
+// nothing into it, and says why when it would save.
+TEST(DataFolderLock, AFirstCopyWhoseFolderWasTakenMeanwhileWritesNothingMore) {
+  fs::path home = freshAssetFolder("aa-lock-");
+  fs::path folder = home / "data";
+  DataFolderLock first(folder);
+  ASSERT_EQ(first.outcome(), Outcome::Held) << first.problem();
+  fs::remove_all(folder);
+  DataFolderLock second(folder);
+  ASSERT_EQ(second.outcome(), Outcome::Held) << second.problem();
+  platform::Trace trace;
+  platform::StoreSystem stores(folder, trace);
+  stores.guardWrites([&] { return first.refusalToWrite(); });
+  std::vector<platform::SaveFailure> told;
+  stores.onSaveFailure([&](platform::SaveFailure why) { told.push_back(why); });
+  auto store = stores.open("Kept");
+  store->set("Value", 1);
+  EXPECT_FALSE(store->flush());
+  EXPECT_EQ(told, std::vector<platform::SaveFailure>{platform::SaveFailure::NotLocked});
+  EXPECT_FALSE(fs::exists(stores.fileOf("Kept")));
+  EXPECT_FALSE(first.anotherCopyTried());
+  fs::remove_all(home);
+}
+
+// Two copies starting together while the folder is swapped between one's open and
+// its lock: the copy that locked a folder no longer at the name does not hold it.
+TEST(DataFolderLock, ACopyThatLockedAFolderSwappedUnderItTakesTheOneAtTheName) {
+  fs::path home = freshAssetFolder("aa-lock-");
+  fs::path folder = home / "data";
+  fs::create_directories(folder);
+  std::unique_ptr<DataFolderLock> other;
+  DataFolderLock::Calls slowed;
+  slowed.afterOpen = [&] {
+    if (other) return;
+    fs::rename(folder, home / "data-old");
+    other = std::make_unique<DataFolderLock>(folder);
+  };
+  DataFolderLock late(folder, slowed);
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->outcome(), Outcome::Held) << other->problem();
+  EXPECT_EQ(late.outcome(), Outcome::HeldByOther);
+  other.reset();
+  EXPECT_EQ(DataFolderLock(folder).outcome(), Outcome::Held);
+  fs::remove_all(home);
+}
+
+// A file system without locks (or any other failure to lock): the game plays and
+// saves as ever, with no notice, since nothing failed that the player could mend.
+TEST(DataFolderLock, WhereNoLockCanBeHadTheStoresStillSave) {
+  fs::path home = freshAssetFolder("aa-lock-");
+  fs::path folder = home / "data";
+  DataFolderLock::Calls noLocks;
+  noLocks.lock = [](int, int) {
+    errno = ENOLCK;
+    return -1;
+  };
+  DataFolderLock lock(folder, noLocks);
+  EXPECT_EQ(lock.outcome(), Outcome::Unavailable);
+  EXPECT_NE(lock.problem().find(folder.string()), std::string::npos) << lock.problem();
+  platform::Trace trace;
+  platform::StoreSystem stores(folder, trace);
+  stores.guardWrites([&] { return lock.refusalToWrite(); });
+  int told = 0;
+  stores.onSaveFailure([&](platform::SaveFailure) { ++told; });
+  auto store = stores.open("Kept");
+  store->set("Value", 7);
+  EXPECT_TRUE(store->flush());
+  EXPECT_EQ(told, 0);
+  EXPECT_TRUE(fs::is_regular_file(stores.fileOf("Kept")));
+  fs::remove_all(home);
 }
 
 TEST(DataFolderLock, AMissingFolderIsMadeAndOneThatCannotBeIsNoLock) {
@@ -120,7 +232,6 @@ TEST(DataFolderLock, AMissingFolderIsMadeAndOneThatCannotBeIsNoLock) {
   writeAsset(home / "plain", "a file, not a folder");
   DataFolderLock under(home / "plain" / "data");
   EXPECT_EQ(under.outcome(), Outcome::Unavailable);
-  EXPECT_EQ(under.failure(), platform::SaveFailure::NoFolder);
   EXPECT_FALSE(under.problem().empty());
   fs::remove_all(home);
 }

@@ -462,8 +462,10 @@ TEST(StoreCases, AFailedSaveIsReportedWithWhyItFailed) {
          store = s.stores->open("Kept");
        },
        SaveFailure::NoFolder},
-      {"saves refused",
-       [](Shelf& s, StorePtr&) { s.stores->refuseSaves(SaveFailure::NotLocked, "not locked"); },
+      {"writing refused",
+       [](Shelf& s, StorePtr&) {
+         s.stores->guardWrites([] { return std::optional<std::string>("another copy holds it"); });
+       },
        SaveFailure::NotLocked},
       {"a store too large",
        [](Shelf&, StorePtr& store) { store->set("Big", std::string(StoreSystem::kFileCap, 'x')); },

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
 
 #include "store/Keys.h"
+#include "tests/helpers/PlantedAssets.h"
 #include "tests/helpers/Scenario.h"
 #include "tests/helpers/SoundLog.h"
 
@@ -290,3 +295,62 @@ TEST(Displays, GearOutsideOneToFifteenIsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a damaged install's scenes leave the game to start from.
+std::vector<std::string> missingWith(const std::function<void(const fs::path& scenes)>& damage) {
+  fs::path home = testing_support::freshAssetFolder("aa-scenes-");
+  fs::copy(fs::path(AA_ASSET_DIR) / "scenes", home / "scenes", fs::copy_options::recursive);
+  damage(home / "scenes");
+  std::vector<std::string> missing;
+  {
+    platform::Platform platform({home.string(), home / "data", 1});
+    missing = game::makeGame(platform)->missingFromScenes();
+  }
+  fs::remove_all(home);
+  return missing;
+}
+
+void replaceWithEmpty(const fs::path& file) { std::ofstream(file, std::ios::trunc) << "{}"; }
+
+}  // namespace
+
+// Scene files that parse but hold nothing would leave a window of one colour that
+// never changes: what is missing is named, so the game can say so and not start.
+TEST(StartUp, ScenesThatLackWhatTheGameStartsFromAreToldApart) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> damage;
+    std::string firstMissing;  // empty: nothing missing
+  };
+  const Case cases[] = {
+      {"the scenes as installed", [](const fs::path&) {}, ""},
+      {"every scene file replaced by {}",
+       [](const fs::path& scenes) {
+         for (const auto& entry : fs::directory_iterator(scenes)) replaceWithEmpty(entry.path());
+       },
+       "the class GameRoot"},
+      {"the players' screens replaced by {}",
+       [](const fs::path& scenes) { replaceWithEmpty(scenes / "players.json"); }, "the clip "},
+      {"the splash's class taken out",
+       [](const fs::path& scenes) {
+         auto doc = nlohmann::json::parse(std::ifstream(scenes / "root.json"));
+         doc["classes"].erase("SplashScreen");
+         std::ofstream(scenes / "root.json", std::ios::trunc) << doc.dump();
+       },
+       "the class SplashScreen"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto missing = missingWith(c.damage);
+    if (c.firstMissing.empty()) {
+      EXPECT_TRUE(missing.empty()) << missing.front();
+    } else {
+      ASSERT_FALSE(missing.empty());
+      EXPECT_EQ(missing.front().rfind(c.firstMissing, 0), 0u) << missing.front();
+    }
+  }
+}

@@ -4,8 +4,9 @@
 # icon, a link to /dev/zero as a drawing on the menu, a pipe as the menu's
 # background picture, as a sound played at start and as an extra scene file, and a
 # truncated drawing, the game reaches its menu, says once of each file why it was
-# left out, draws the rest and keeps its memory small. With no scenes at all it
-# says what is missing and exits non-zero without a window.
+# left out, draws the rest and keeps its memory small. With scene files that hold
+# nothing, or with no scenes at all, it says what is missing and exits non-zero
+# without a window.
 #
 #   damaged_install_e2e.sh CMAKE BUILD_FOLDER BIN_DIR ASSET_DIR
 set -euo pipefail
@@ -68,6 +69,16 @@ rss_kb="$(awk '/VmHWM/ { print $2 }' "/proc/$app_pid/status")"
 [ "$rss_kb" -lt 300000 ] || fail "peak memory $rss_kb KB"
 end_game
 
+# ---- scene files that parse but hold nothing ----
+for file in "$assets"/scenes/*.json; do [ -p "$file" ] || echo '{}' >"$file"; done
+status=0
+started=$SECONDS
+timeout 20 "$installed_bin" 2>"$work/stderr" || status=$?
+[ "$status" -eq 1 ] || fail "with empty scenes the game ended with status $status (124: still running after 20 s)"
+[ $((SECONDS - started)) -le 5 ] || fail "with empty scenes the game took $((SECONDS - started)) s to end"
+grep -qF "The game's files are damaged: the class GameRoot missing from $assets/scenes (reinstall Agent Arithmetic)" "$work/stderr" ||
+  fail "with empty scenes the game said: $(cat "$work/stderr")"
+
 # ---- no scenes at all ----
 rm -rf "$assets/scenes"
 status=0
@@ -76,4 +87,4 @@ timeout 20 "$installed_bin" 2>"$work/stderr" || status=$?
 [ "$status" -ne 0 ] || fail "with no scenes the game ended with status 0"
 grep -qF "The game's files are missing: no scenes in $assets/scenes (reinstall Agent Arithmetic)" "$work/stderr" ||
   fail "with no scenes the game said: $(cat "$work/stderr")"
-echo "PASS: damaged files left out and said once, the menu drawn (peak memory $((rss_kb / 1024)) MB); with no scenes, said and exited $status"
+echo "PASS: damaged files left out and said once, the menu drawn (peak memory $((rss_kb / 1024)) MB); with empty or no scenes, said and exited $status"

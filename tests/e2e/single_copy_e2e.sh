@@ -3,7 +3,9 @@
 # second game on another folder stands in front of it. A copy started again on the
 # first folder says the game is already running, ends at once without a window,
 # leaves every file of the folder as it was and brings the first copy's window to
-# the front. After the first copy is killed with kill -9, a new copy starts there.
+# the front. Neither removing the knock's file nor removing or moving the whole
+# folder lets a copy in beside the first. After the first copy is killed with
+# kill -9, a new copy starts there.
 #
 #   single_copy_e2e.sh BINARY
 set -euo pipefail
@@ -63,6 +65,24 @@ for attempt in 1 2; do
 done
 kill -0 "$app_pid" 2>/dev/null || fail "the first copy ended"
 
+# ---- what is removed or moved under the first copy does not let a copy in ----
+refused_copy() {
+  local status=0
+  XDG_DATA_HOME="$work/data" timeout 20 "$bin" 2>"$work/second.stderr" || status=$?
+  [ "$status" -eq 0 ] && [ "$(cat "$work/second.stderr")" = "Agent Arithmetic is already running" ] ||
+    fail "$1: a copy started (status $status) saying: $(cat "$work/second.stderr")"
+  [ "$(game_windows)" -eq 2 ] || fail "$1: the copy left a window"
+}
+rm "$data/game.lock"
+refused_copy "the knock's file removed"
+rm -rf "$data"
+wait_for 5 test -d "$data" || fail "the first copy did not make its removed folder again"
+refused_copy "the folder removed"
+mv "$data" "$work/data/moved"
+wait_for 5 test -d "$data" || fail "the first copy did not make its moved folder again"
+refused_copy "the folder moved away"
+kill -0 "$app_pid" 2>/dev/null || fail "the first copy ended"
+
 # ---- the first copy killed: no lock stays behind ----
 kill -KILL "$app_pid"
 wait "$app_pid" 2>/dev/null || true
@@ -72,4 +92,4 @@ wait_for 30 eval 'xdotool search --all --onlyvisible --pid "$app_pid" --name "^A
   fail "no new copy could start after the first was killed"
 ! grep -q "already running" "$work/stderr" || fail "the killed copy's lock stayed behind"
 end_game
-echo "PASS: a second copy ends, writes nothing and brings the first forward; a killed copy leaves no lock"
+echo "PASS: a second copy ends, writes nothing and brings the first forward, also after the lock file or the folder was removed or moved; a killed copy leaves no lock"
