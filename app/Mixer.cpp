@@ -32,6 +32,10 @@ std::shared_ptr<const platform::SoundMixer::Samples> samplesFrom(const Uint8* da
 constexpr int kLowestRate = 8000;
 constexpr int kHighestRate = 192000;
 constexpr int kMostChannels = 8;  // 7.1, the most SDL converts
+// SDL converts in one buffer of the samples' bytes times a multiple that the format and
+// the rates set, up to 24 for 8-bit samples at 8000 Hz. CD stereo under the file cap
+// takes 32 MB of it.
+constexpr std::uint64_t kMostConversionBytes = 64 << 20;
 
 std::shared_ptr<const platform::SoundMixer::Samples> refuse(const std::string& file,
                                                             const std::string& why) {
@@ -62,9 +66,15 @@ std::string chunkProblem(SDL_RWops* stream) {
   return {};
 }
 
+// SDL's conversion of samples of `spec` to the mixer's, mono 16-bit at `rate`: 0 when
+// none is needed, negative when there is none.
+int buildConversion(SDL_AudioCVT& cvt, const SDL_AudioSpec& spec, int rate) {
+  return SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, rate);
+}
+
 }  // namespace
 
-std::string soundProblem(const SDL_AudioSpec& spec, std::uint64_t bytes) {
+std::string soundProblem(const SDL_AudioSpec& spec, std::uint64_t bytes, int mixerRate) {
   if (spec.freq < kLowestRate || spec.freq > kHighestRate)
     return "sample rate " + std::to_string(spec.freq) + " Hz";
   if (spec.channels < 1 || spec.channels > kMostChannels)
@@ -75,6 +85,11 @@ std::string soundProblem(const SDL_AudioSpec& spec, std::uint64_t bytes) {
   if (frames >
       static_cast<std::uint64_t>(kLongestSoundSeconds) * static_cast<std::uint64_t>(spec.freq))
     return "longer than " + std::to_string(kLongestSoundSeconds / 60) + " minutes";
+  SDL_AudioCVT cvt;
+  if (buildConversion(cvt, spec, mixerRate) < 0)
+    return std::string("not convertible: ") + SDL_GetError();
+  if (bytes * static_cast<std::uint64_t>(std::max(cvt.len_mult, 1)) > kMostConversionBytes)
+    return "too large to convert";
   return {};
 }
 
@@ -90,10 +105,10 @@ std::shared_ptr<const platform::SoundMixer::Samples> readSound(const std::string
   }
   if (!SDL_LoadWAV_RW(stream, 1, &spec, &loaded, &bytes)) return refuse(file, SDL_GetError());
   WavData data(loaded, &SDL_FreeWAV);
-  if (auto problem = soundProblem(spec, bytes); !problem.empty()) return refuse(file, problem);
+  if (auto problem = soundProblem(spec, bytes, rate); !problem.empty())
+    return refuse(file, problem);
   SDL_AudioCVT cvt;
-  int needed =
-      SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, rate);
+  int needed = buildConversion(cvt, spec, rate);
   if (needed < 0) return refuse(file, std::string("not convertible: ") + SDL_GetError());
   // Already as the mixer plays it, as the game's own files are: copied once, not twice.
   if (needed == 0) return samplesFrom(data.get(), bytes);

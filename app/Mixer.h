@@ -19,10 +19,11 @@ namespace app {
 // converted, so that no work grows with what it claims.
 inline constexpr int kLongestSoundSeconds = 600;
 
-// Why samples of `spec` filling `bytes` bytes are no sound the mixer can play (a rate
-// or channel count no recording has, a sample size SDL never hands on, longer than any
-// sound could be); empty when they can be converted.
-std::string soundProblem(const SDL_AudioSpec& spec, std::uint64_t bytes);
+// Why samples of `spec` filling `bytes` bytes are no sound a mixer at `mixerRate` can
+// play (a rate or channel count no recording has, a sample size SDL never hands on,
+// longer than any sound could be, too large a conversion); empty when they can be
+// converted.
+std::string soundProblem(const SDL_AudioSpec& spec, std::uint64_t bytes, int mixerRate);
 
 // The WAV file's samples as the mixer plays them, mono 16-bit at `rate`; null, with
 // "Sound not readable: <file> (<why>)" on standard error, when they cannot be.

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -54,7 +55,7 @@ TEST(SoundHeaders, OnlyARealRateChannelCountAndLengthAreConverted) {
   const Case cases[] = {
       {"the game's own", specOf(22050, AUDIO_S16LSB, 1), 3'175'200, ""},
       {"CD stereo", specOf(44100, AUDIO_S16LSB, 2), kCap, ""},
-      {"telephone, 8-bit", specOf(8000, AUDIO_U8, 1), 4'000'000, ""},
+      {"telephone, 8-bit", specOf(8000, AUDIO_U8, 1), 2'000'000, ""},
       {"studio float 7.1", specOf(192000, AUDIO_F32LSB, 8), kCap, ""},
       {"24-bit, as SDL hands it on", specOf(48000, AUDIO_S32LSB, 2), kCap, ""},
       {"ten minutes exactly", specOf(22050, AUDIO_S16LSB, 1), kLongest, ""},
@@ -72,8 +73,19 @@ TEST(SoundHeaders, OnlyARealRateChannelCountAndLengthAreConverted) {
       {"no sample format", specOf(22050, 0, 1), 64, "0-bit samples"},
       {"24-bit words", specOf(22050, 24 | SDL_AUDIO_MASK_SIGNED, 1), 64, "24-bit samples"},
       {"8 kHz 8-bit past ten minutes", specOf(8000, AUDIO_U8, 1), kCap, "longer than 10 minutes"},
+      // Each byte of 8-bit samples at 8000 Hz takes 24 while SDL converts them.
+      {"8 kHz 8-bit 7.1 under the cap", specOf(8000, AUDIO_U8, 8), kCap, "too large to convert"},
+      {"8 kHz 8-bit, 3 MB", specOf(8000, AUDIO_U8, 1), 3'000'000, "too large to convert"},
+      {"16-bit float, which SDL has not",
+       specOf(22050, 16 | SDL_AUDIO_MASK_DATATYPE | SDL_AUDIO_MASK_SIGNED, 1), 64,
+       "not convertible"},
   };
-  for (const auto& c : cases) EXPECT_EQ(app::soundProblem(c.spec, c.bytes), c.why) << c.name;
+  for (const auto& c : cases) {
+    std::string problem = app::soundProblem(c.spec, c.bytes, kMixerRate);
+    // SDL's own words may follow ours.
+    EXPECT_EQ(problem.substr(0, std::strlen(c.why)), c.why) << c.name;
+    EXPECT_EQ(problem.empty(), *c.why == '\0') << c.name << ": " << problem;
+  }
 }
 
 class PlantedSounds : public ::testing::Test {
@@ -103,6 +115,7 @@ TEST_F(PlantedSounds, AbsurdHeadersAreRefusedSaidOnceWithWhyAndRealOnesRead) {
       {"no-channels.wav", {22050, 0, 16, 4000}, "", 0},
       {"many-channels.wav", {22050, 200, 16, 4000}, "200 channels", 0},
       {"endless.wav", {8000, 1, 8, 4'800'008}, "longer than 10 minutes", 0},
+      {"surround.wav", {8000, 8, 8, 3'000'000}, "too large to convert", 0},
       {"cut-short.wav", {22050, 1, 16, 4000, 1, 0xffff'fff0}, "truncated", 0},
       {"a-byte-short.wav", {22050, 1, 16, 4000, 1, 4001}, "truncated", 0},
       {"byte.wav", {22050, 1, 8, 2205}, nullptr, 2205},
