@@ -28,12 +28,6 @@ using namespace testing_support;
 
 constexpr int kMixerRate = 22050;
 
-int timesSaid(const std::string& said, const std::string& line) {
-  int n = 0;
-  for (std::size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1)) ++n;
-  return n;
-}
-
 SDL_AudioSpec specOf(int freq, SDL_AudioFormat format, int channels) {
   SDL_AudioSpec spec{};
   spec.freq = freq;
