@@ -101,7 +101,8 @@ TEST_F(PlantedSounds, AbsurdHeadersAreRefusedSaidOnceWithWhyAndRealOnesRead) {
     std::size_t samples;  // at the mixer's rate, when read
   };
   // Headers as rate, channels, bits, data bytes[, format tag, data bytes claimed].
-  // Each absurd one is small: read as it claims, it would still convert quickly.
+  // None is so large that reading it as it claims would take more than a moment or
+  // 100 MB.
   const Case cases[] = {
       {"slow.wav", {100, 1, 16, 4000}, "sample rate 100 Hz", 0},
       {"fast.wav", {400000, 1, 16, 4000}, "sample rate 400000 Hz", 0},
@@ -153,7 +154,7 @@ TEST_F(PlantedSounds, EverySoundOfTheGameIsReadWithNothingSaid) {
 
 // The whole library as the window reads it, on SDL's silent device: an effect is read
 // at once, a tune only as it is played, and a tune refused is not read again.
-TEST_F(PlantedSounds, ARefusedSoundIsSaidOnceAndTheOthersStillPlay) {
+TEST_F(PlantedSounds, ARefusedSoundIsSaidOnceHoweverOftenItIsPlayed) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
   // Small, so that even read as they claim they would convert in a moment.
