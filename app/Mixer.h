@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,21 @@
 #include "platform/SoundMixer.h"
 
 namespace app {
+
+// The longest a sound may play: the longest tune lasts 72 s. A header that claims
+// more (a rate of 1 Hz makes minutes of every byte) is refused before anything is
+// converted, so that no work grows with what it claims.
+inline constexpr int kLongestSoundSeconds = 600;
+
+// Why samples of `spec` filling `bytes` bytes are no sound a mixer at `mixerRate` can
+// play (a rate or channel count no recording has, a sample size SDL never hands on,
+// longer than any sound could be, too large a conversion); empty when they can be
+// converted.
+std::string soundProblem(const SDL_AudioSpec& spec, std::uint64_t bytes, int mixerRate);
+
+// The WAV file's samples as the mixer plays them, mono 16-bit at `rate`; null, with
+// "Sound not readable: <file> (<why>)" on standard error, when they cannot be.
+std::shared_ptr<const platform::SoundMixer::Samples> readSound(const std::string& file, int rate);
 
 class Mixer : public platform::AudioBackend {
  public:
@@ -35,7 +51,6 @@ class Mixer : public platform::AudioBackend {
 
   static void callback(void* self, Uint8* stream, int bytes);
   void loadLibrary(const std::string& folder);
-  std::shared_ptr<const Samples> load(const std::string& file) const;
 
   platform::SoundSystem& sounds_;
   SDL_AudioDeviceID device_ = 0;

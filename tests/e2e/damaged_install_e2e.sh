@@ -2,11 +2,11 @@
 # End to end: the installed game with its own files damaged or replaced, as a
 # broken install or a disk error may leave them. With a picture bomb as the window
 # icon, a link to /dev/zero as a drawing on the menu, a pipe as the menu's
-# background picture, as a sound played at start and as an extra scene file, and a
-# truncated drawing, the game reaches its menu, says once of each file why it was
-# left out, draws the rest and keeps its memory small. With scene files that hold
-# nothing, or with no scenes at all, it says what is missing and exits non-zero
-# without a window.
+# background picture, as a sound played at start and as an extra scene file, a
+# truncated drawing, and a sound whose header claims a rate of 1 Hz, the game
+# reaches its menu, says once of each file why it was left out, draws the rest and
+# keeps its memory small. With scene files that hold nothing, or with no scenes at
+# all, it says what is missing and exits non-zero without a window.
 #
 #   damaged_install_e2e.sh CMAKE BUILD_FOLDER BIN_DIR ASSET_DIR
 set -euo pipefail
@@ -39,6 +39,16 @@ pipe_png="$assets/art/file-menu.png"
 rm "$pipe_png" && mkfifo "$pipe_png"
 pipe_wav="$assets/sounds/Twinkle.wav"
 rm "$pipe_wav" && mkfifo "$pipe_wav"
+# Just under the sound cap, at 1 Hz: read as it claims, 8 MB of samples would become
+# gigabytes at the mixer's rate.
+slow_wav="$assets/sounds/Chirp.wav"
+python3 - "$slow_wav" <<'PY'
+import struct, sys
+data = 8_000_000
+fmt = struct.pack("<HHIIHH", 1, 1, 1, 2, 2, 16)
+open(sys.argv[1], "wb").write(b"RIFF" + struct.pack("<I", 36 + data) + b"WAVEfmt " + struct.pack("<I", 16) + fmt +
+                              b"data" + struct.pack("<I", data) + bytes(data))
+PY
 pipe_scene="$assets/scenes/zz-extra.json"
 mkfifo "$pipe_scene"
 cut_svg="$assets/art/button-160x44-35507a-normal.svg"
@@ -62,6 +72,7 @@ said_once "Image not readable: $zero_svg (not a plain file)"
 said_once "Image not readable: $pipe_png (not a plain file)"
 said_once "Image not readable: $cut_svg (truncated)"
 said_once "Sound not readable: $pipe_wav (not a plain file)"
+said_once "Sound not readable: $slow_wav (sample rate 1 Hz)"
 said_once "Scene data: $pipe_scene: not a plain file"
 xwd -id "$wid" -silent | convert xwd:- "$work/menu.png" 2>/dev/null
 [ "$(convert "$work/menu.png" -format %k info:)" -ge 8 ] || fail "the menu is not drawn"

@@ -32,6 +32,13 @@ inline void writeAsset(const std::filesystem::path& file, const std::string& byt
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// How many times `line` appears in what a reader said.
+inline int timesSaid(const std::string& said, const std::string& line) {
+  int n = 0;
+  for (std::size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1)) ++n;
+  return n;
+}
+
 inline void plantFifo(const std::filesystem::path& file) { ::mkfifo(file.c_str(), 0644); }
 inline void plantZeroLink(const std::filesystem::path& file) {
   std::filesystem::create_symlink("/dev/zero", file);

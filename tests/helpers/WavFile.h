@@ -1,5 +1,6 @@
 #pragma once
-// A plain RIFF reader for the library's WAV files, independent of the game's own loading.
+// A plain RIFF reader for the library's WAV files, independent of the game's own
+// loading, and a writer of WAV files whose header says whatever a test needs.
 
 #include <cstdint>
 #include <filesystem>
@@ -52,6 +53,48 @@ inline std::optional<Wav> readWav(const std::filesystem::path& file) {
   }
   if (!format || !data) return std::nullopt;
   return wav;
+}
+
+// What a WAV header says of its samples. `formatTag` 1 is integer PCM, 3 float.
+struct WavHeader {
+  std::uint32_t rate;
+  std::uint32_t channels;
+  std::uint32_t bits;
+  std::uint32_t dataBytes;  // of silence, as written
+  int formatTag = 1;
+  // What the data chunk claims to hold, when not `dataBytes` (a file cut short).
+  std::optional<std::uint32_t> claimedBytes = std::nullopt;
+
+  WavHeader(std::uint32_t rate, std::uint32_t channels, std::uint32_t bits, std::uint32_t dataBytes,
+            int formatTag = 1, std::optional<std::uint32_t> claimedBytes = std::nullopt)
+      : rate(rate),
+        channels(channels),
+        bits(bits),
+        dataBytes(dataBytes),
+        formatTag(formatTag),
+        claimedBytes(claimedBytes) {}
+};
+
+// A whole WAV file as `header` says: its format chunk, then the data chunk.
+inline std::string wavBytes(const WavHeader& header) {
+  std::string bytes;
+  auto word = [&](std::uint32_t v, int width) {
+    for (int i = 0; i < width; ++i) bytes += static_cast<char>((v >> (8 * i)) & 255);
+  };
+  std::uint32_t blockAlign = header.channels * header.bits / 8;
+  bytes += "RIFF";
+  word(36 + header.dataBytes, 4);
+  bytes += "WAVEfmt ";
+  word(16, 4);
+  word(static_cast<std::uint32_t>(header.formatTag), 2);
+  word(header.channels, 2);
+  word(header.rate, 4);
+  word(header.rate * blockAlign, 4);
+  word(blockAlign, 2);
+  word(header.bits, 2);
+  bytes += "data";
+  word(header.claimedBytes.value_or(header.dataBytes), 4);
+  return bytes + std::string(header.dataBytes, '\0');
 }
 
 }  // namespace testing_support

@@ -26,12 +26,6 @@ using namespace testing_support;
 const std::string kSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#e03c28"/></svg>)";
 
-int timesSaid(const std::string& said, const std::string& line) {
-  int n = 0;
-  for (std::size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1)) ++n;
-  return n;
-}
-
 class PlantedPictures : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
