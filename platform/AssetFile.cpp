@@ -9,8 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <vector>
+
+#include "platform/SvgCost.h"
 
 namespace platform {
 
@@ -106,7 +107,7 @@ bool isNameChar(char c) {
 
 // The attributes of one tag (what stands between its name and its closing '>');
 // false when they are not name="value" pairs.
-bool readAttributes(std::string_view text, std::map<std::string, std::string>* out) {
+bool readAttributes(std::string_view text, SvgAttributes* out) {
   std::size_t i = 0;
   auto skipSpace = [&] {
     while (i < text.size() && isSpace(text[i])) ++i;
@@ -141,7 +142,7 @@ double lengthOf(const std::string& text) {
   return unit.starts_with('%') ? 0 : v;
 }
 
-bool hasSize(const std::map<std::string, std::string>& root) {
+bool hasSize(const SvgAttributes& root) {
   double box[4] = {0, 0, 0, 0};
   if (auto it = root.find("viewBox"); it != root.end()) {
     std::string text = it->second;
@@ -163,7 +164,8 @@ bool hasSize(const std::map<std::string, std::string>& root) {
   return side("width", box[2]) > 0 && side("height", box[3]) > 0;
 }
 
-// Walks the document's markup; Text between tags is not looked at.
+// Walks the document's markup, keeping each element for what drawing it costs;
+// text between tags is looked at only inside a style sheet.
 class SvgWalk {
  public:
   explicit SvgWalk(std::string_view s) : s_(s) {
@@ -175,16 +177,19 @@ class SvgWalk {
       std::size_t lt = s_.find('<', at_);
       std::string_view text = s_.substr(at_, lt == std::string_view::npos ? s_.npos : lt - at_);
       if (open_.empty() && !blank(text)) return "malformed";
+      if (inStyleSheet()) markup_.styleSheets.append(text).push_back('\n');
       if (lt == std::string_view::npos) break;
       at_ = lt;
       if (std::string problem = step(); !problem.empty()) return problem;
     }
     if (!open_.empty()) return "truncated";
     if (!rootSeen_) return "not an SVG";
-    if (rootName_ != "svg") return "not an SVG";
-    if (!hasSize(rootAttributes_)) return "no size";
-    return {};
+    if (markup_.elements.front().tag != "svg") return "not an SVG";
+    if (!hasSize(markup_.elements.front().attributes)) return "no size";
+    return svgCostProblem(svgCost(markup_));
   }
+
+  const SvgMarkup& markup() const { return markup_; }
 
  private:
   static bool blank(std::string_view text) {
@@ -199,6 +204,7 @@ class SvgWalk {
     return true;
   }
   bool ahead(std::string_view p) const { return s_.substr(at_, p.size()) == p; }
+  bool inStyleSheet() const { return !open_.empty() && open_.back() == "style"; }
 
   // One piece of markup at `at_`: a comment, a processing instruction, a
   // declaration, character data, or a tag.
@@ -207,7 +213,11 @@ class SvgWalk {
     if (ahead("<?")) return skipPast("?>") ? "" : "truncated";
     if (ahead("<![CDATA[")) {
       if (open_.empty()) return "malformed";
-      return skipPast("]]>") ? "" : "truncated";
+      std::size_t from = at_ + 9;
+      if (!skipPast("]]>")) return "truncated";
+      if (inStyleSheet())
+        markup_.styleSheets.append(s_.substr(from, at_ - 3 - from)).push_back('\n');
+      return {};
     }
     if (ahead("<!")) return declaration();
     if (ahead("</")) return closingTag();
@@ -278,11 +288,15 @@ class SvgWalk {
     if (!attributes.empty() && !isSpace(attributes.front())) return "malformed";
     bool root = !rootSeen_;
     if (open_.empty() && rootSeen_) return "malformed";  // a second root
-    if (!readAttributes(attributes, root ? &rootAttributes_ : nullptr)) return "malformed";
-    if (root) {
+    // Past the bound there is no need to read further: the picture is refused.
+    if (markup_.elements.size() >= caps::kSvgElements) return "too many elements";
+    SvgElement element{std::string(tag), {}, open_.size()};
+    if (!readAttributes(attributes, &element.attributes)) return "malformed";
+    if (root)
       rootSeen_ = true;
-      rootName_ = std::string(tag);
-    }
+    else if (tag == "svg")
+      markup_.nestedRoot = true;
+    markup_.elements.push_back(std::move(element));
     if (!selfClosing) open_.push_back(tag);
     at_ = i + 1;
     return {};
@@ -292,12 +306,17 @@ class SvgWalk {
   std::size_t at_ = 0;
   std::vector<std::string_view> open_;
   bool rootSeen_ = false;
-  std::string rootName_;
-  std::map<std::string, std::string> rootAttributes_;
+  SvgMarkup markup_;
 };
 
 }  // namespace
 
 std::string svgProblem(std::string_view bytes) { return SvgWalk(bytes).problem(); }
+
+SvgCost svgCost(std::string_view bytes) {
+  SvgWalk walk(bytes);
+  walk.problem();
+  return svgCost(walk.markup());
+}
 
 }  // namespace platform

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/SvgCost.h"
+
 namespace platform {
 
 // What one file of each kind may weigh, and how many pixels a decoded picture may
@@ -41,7 +43,10 @@ FileContents readPlainFile(const std::filesystem::path& file, std::uintmax_t cap
 // (twice as many in palette colour); else why not ("not a PNG", "truncated", "too large").
 std::string pngProblem(std::string_view bytes, std::uint64_t maxPixels);
 // Empty when `bytes` hold a whole SVG document: tags that close in order inside one
-// <svg> root that has a size; else why not ("truncated", "malformed", "no size").
+// <svg> root that has a size, drawn at a cost within the bounds of platform/SvgCost.h;
+// else why not ("truncated", "malformed", "no size", "too many points"...).
 std::string svgProblem(std::string_view bytes);
+// What drawing the document in `bytes` costs, as far as it could be read.
+SvgCost svgCost(std::string_view bytes);
 
 }  // namespace platform

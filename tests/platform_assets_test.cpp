@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -196,9 +197,137 @@ TEST(AssetFile, AnSvgMustBeAWholeDocumentWithASize) {
   for (const auto& c : cases) EXPECT_EQ(platform::svgProblem(c.bytes), c.problem) << c.what;
 }
 
+// A picture the size of a button, 160 x 56, drawing `body`.
+std::string picture(const std::string& body, const std::string& viewBox = "0 0 160 56") {
+  return "<svg xmlns='http://www.w3.org/2000/svg' width='160' height='56' viewBox='" + viewBox +
+         "'>" + body + "</svg>";
+}
+
+std::string repeated(int times, const std::string& element) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += element;
+  return out;
+}
+
+// `count` points zigzagging across the picture, `step` apart, as "x,y x,y ...".
+std::string zigzag(int count, int step = 1) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += std::to_string(i * step % 160) + (i % 2 ? ",56 " : ",0 ");
+  return out;
+}
+
+// Each of these takes the rasterizer from a fraction of a second to minutes,
+// though every one is a small file: it is refused before anything draws it.
+TEST(AssetFile, APictureTooCostlyToDrawIsRefusedBeforeItIsDrawn) {
+  const std::string line = "<path d='M0 0L160 56' stroke='#000'";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"2,000 long stroked paths",
+       picture(repeated(2000, "<path d='M0 0L" + zigzag(40, 37) +
+                                  "' fill='none' stroke='#000' stroke-width='3'/>")),
+       "too many elements"},
+      {"one polygon of 150,000 points", picture("<polygon points='" + zigzag(150000, 7) + "'/>"),
+       "too many points"},
+      {"one path of 2,100 curves",
+       picture("<path d='M0 0" + repeated(2100, "Q80 28 160 56") + "'/>"), "too many points"},
+      {"points a billion units out", picture("<path d='M-1e9 -1e9L1e9 1e9Z' stroke='#000'/>"),
+       "out of range"},
+      {"a path that walks out by steps of its own",
+       picture("<path d='M0 0" + repeated(100, "l160 56") + "'/>"), "out of range"},
+      {"a circle as wide as a thousand pictures", picture("<circle cx='80' cy='28' r='160000'/>"),
+       "out of range"},
+      {"a group scaled a hundred thousand times",
+       picture("<g transform='scale(1e5)'><rect width='1' height='1'/></g>"), "out of range"},
+      {"groups scaled ten times each, five deep",
+       picture(repeated(5, "<g transform='scale(10)'>") + "<rect width='1' height='1'/>" +
+               repeated(5, "</g>")),
+       "out of range"},
+      {"a transform hidden in a longer word",
+       picture("<rect width='1' height='1' transform='xscale(1e5)'/>"), "out of range"},
+      {"a skew of nearly a right angle",
+       picture("<rect width='50' height='50' transform='skewX(89.9999)'/>"), "out of range"},
+      {"a view a millionth of the picture",
+       picture("<path d='M0 0L1 1' stroke='#000'/>", "0 0 0.00016 0.000056"), "out of range"},
+      {"a length in units of the font's size", picture("<rect width='1e4em' height='1'/>"),
+       "out of range"},
+      {"a transform set by the style sheet",
+       picture("<style>.a { transform: scale(1e5) }</style><rect class='a' width='1' height='1'/>"),
+       "out of range"},
+      {"strokes a million units wide",
+       picture(repeated(200, line + " stroke-width='1e6' stroke-linejoin='round'/>")),
+       "stroke too wide"},
+      {"a stroke width its scaled group takes from the one around it",
+       picture("<g stroke-width='5'><g transform='scale(100)'><path d='M0 0L1 0.5' "
+               "stroke='#000'/></g></g>"),
+       "stroke too wide"},
+      {"a stroke set in a style attribute", picture(line + " style='fill:none;stroke-width:1e6'/>"),
+       "stroke too wide"},
+      {"a stroke set by the style sheet",
+       picture("<style><![CDATA[ .a { stroke-width: 1e6 } ]]></style>" + line + " class='a'/>"),
+       "stroke too wide"},
+      {"50 shapes each over the whole picture",
+       picture(repeated(50, "<rect width='160' height='56' fill='#000' stroke='#000'/>")),
+       "paints too much"},
+      {"dashes a thousandth of a unit long", picture(line + " stroke-dasharray='0.001'/>"),
+       "too many dashes"},
+      {"600 curves eight times the picture's size",
+       picture("<path d='M80 28" + repeated(600, "C-1100 -1100 1260 1156 80 28") + "'/>"),
+       "too many curves"},
+      {"a picture inside that brings a view of its own",
+       picture("<svg viewBox='0 0 0.001 0.001'><rect width='1' height='1'/></svg>"), "nested svg"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::svgProblem(c.bytes), c.problem) << c.what;
+}
+
+// Near every bound, but within it: the bounds refuse only what is costly.
+TEST(AssetFile, APictureWithinEveryBoundIsDrawn) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"1,023 small shapes", picture(repeated(1023, "<circle cx='80' cy='28' r='1'/>"))},
+      {"a polygon of 2,048 points", picture("<polygon points='" + zigzag(2048) + "'/>")},
+      {"shapes reaching out seven sides",
+       picture("<rect x='-1040' y='-1040' width='2240' height='2240'/>")},
+      {"a stroke as wide as the picture",
+       picture("<path d='M0 0L160 56' stroke='#000' stroke-width='160'/>")},
+      {"an upside-down group", picture("<g transform='translate(160,56) scale(-1) rotate(180 80 "
+                                       "28)'><rect width='160' height='56'/></g>")},
+      {"a view far from the origin",
+       picture("<rect x='1e6' y='1e6' width='160' height='56'/>", "1e6 1e6 160 56")},
+      {"20 shapes over the whole picture",
+       picture(repeated(20, "<rect width='160' height='56' fill='#000' stroke='#000'/>"))},
+      {"dashes a tenth of the picture long",
+       picture("<path d='M0 0L160 56' stroke='#000' stroke-dasharray='16 8'/>")},
+      {"a size in inches",
+       "<svg xmlns='http://www.w3.org/2000/svg' width='2in' height='1in'><rect width='192' "
+       "height='96'/></svg>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::svgProblem(c.bytes), "") << c.what;
+}
+
+// The largest of each measure of the two.
+platform::SvgCost costliestOf(const platform::SvgCost& a, const platform::SvgCost& b) {
+  platform::SvgCost out;
+  out.elements = std::max(a.elements, b.elements);
+  out.pathNumbers = std::max(a.pathNumbers, b.pathNumbers);
+  out.reach = std::max(a.reach, b.reach);
+  out.stroke = std::max(a.stroke, b.stroke);
+  out.cover = std::max(a.cover, b.cover);
+  out.dashes = std::max(a.dashes, b.dashes);
+  out.curveLines = std::max(a.curveLines, b.curveLines);
+  return out;
+}
+
 // The caps leave room above every real asset, and every real picture passes its check.
 TEST(AssetFile, EveryRealAssetFitsItsCapWithRoomToSpare) {
   fs::path assets = AA_ASSET_DIR;
+  platform::SvgCost costliest;
   auto fits = [](const fs::path& file, std::uintmax_t cap) {
     EXPECT_LE(fs::file_size(file) * 4, cap) << file;
   };
@@ -218,8 +347,19 @@ TEST(AssetFile, EveryRealAssetFitsItsCapWithRoomToSpare) {
     std::string problem = png ? platform::pngProblem(*read.bytes, platform::caps::kPicturePixels / 4)
                               : platform::svgProblem(*read.bytes);
     EXPECT_EQ(problem, "") << file;
+    if (!png) costliest = costliestOf(costliest, platform::svgCost(*read.bytes));
     ++pictures;
   }
+  // What the costliest real drawings cost, each measure on its own, stays well
+  // within the bounds a picture is refused past.
+  namespace caps = platform::caps;
+  EXPECT_LE(costliest.elements * 4, caps::kSvgElements);
+  EXPECT_LE(costliest.pathNumbers * 4, caps::kSvgPathNumbers);
+  EXPECT_LE(costliest.reach * 3, caps::kSvgReach);
+  EXPECT_LE(costliest.stroke * 4, caps::kSvgStroke);
+  EXPECT_LE(costliest.cover * 4, caps::kSvgCover);
+  EXPECT_LE(costliest.curveLines * 4, caps::kSvgCurveLines);
+  EXPECT_LE(costliest.dashes * 4, caps::kSvgDashes);
   EXPECT_GT(pictures, 0);
   auto icon = platform::readPlainFile(assets / "art" / "app-icon.png", platform::caps::kPictureBytes);
   ASSERT_TRUE(icon.bytes);

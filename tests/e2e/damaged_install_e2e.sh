@@ -5,8 +5,10 @@
 # background picture, as a sound played at start and as an extra scene file, a
 # truncated drawing, and a sound whose header claims a rate of 1 Hz, the game
 # reaches its menu, says once of each file why it was left out, draws the rest and
-# keeps its memory small. With scene files that hold nothing, or with no scenes at
-# all, it says what is missing and exits non-zero without a window.
+# keeps its memory small. With every button a picture slow to draw, the screen
+# shows at once and the game still ends within a second when asked to. With scene
+# files that hold nothing, or with no scenes at all, it says what is missing and
+# exits non-zero without a window.
 #
 #   damaged_install_e2e.sh CMAKE BUILD_FOLDER BIN_DIR ASSET_DIR
 set -euo pipefail
@@ -79,6 +81,62 @@ xwd -id "$wid" -silent | convert xwd:- "$work/menu.png" 2>/dev/null
 rss_kb="$(awk '/VmHWM/ { print $2 }' "/proc/$app_pid/status")"
 [ "$rss_kb" -lt 300000 ] || fail "peak memory $rss_kb KB"
 end_game
+
+# ---- pictures slow to draw ----
+# Every button drawn with a picture small on disk but slow to rasterize (see
+# slow_pictures.py). The menu shows at once with those pictures left out, and a
+# termination request ends the game within a second: sent as the window opens,
+# as the menu is reached and its first screen drawn, and with the menu at rest.
+slow_prefix="$work/slow-prefix"
+"$cmake" --install "$build" --prefix "$slow_prefix" >"$work/install.log" ||
+  fail "cmake --install failed: $(tail -n 5 "$work/install.log")"
+python3 "$here/slow_pictures.py" "$slow_prefix/$asset_dir"/art/button-*.svg
+slow_bin="$slow_prefix/$bin_dir/agent-arithmetic"
+ms_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
+ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+# A fresh game on the planted files, with a data folder of its own.
+start_slow_game() {
+  rm -rf "$work/slow-data"
+  launched="$(date +%s%N)"
+  XDG_DATA_HOME="$work/slow-data" "$slow_bin" 2>"$work/stderr" &
+  app_pid=$!
+  wait_for 30 find_window || fail "no game window"
+}
+menu_reached() { test -f "$work/slow-data/agent-arithmetic/FileNames2.json"; }
+refused_both() { grep -qF "(too many elements)" "$work/stderr" && grep -qF "(out of range)" "$work/stderr"; }
+# Ends the game with a termination request, within a second and cleanly.
+stop_within_a_second() {
+  local asked
+  asked="$(date +%s%N)"
+  kill -TERM "$app_pid"
+  wait_for 60 ended || fail "the game did not end when asked to $1"
+  stop_ms="$(ms_since "$asked")"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [ "$stop_ms" -le 1000 ] || fail "the game took $stop_ms ms to end when asked to $1"
+  [ "$status" -eq 0 ] || fail "the game ended with status $status when asked to $1"
+}
+
+start_slow_game
+stop_within_a_second "as its window opened"
+opened_stop_ms="$stop_ms"
+
+start_slow_game
+wait_for 30 menu_reached || fail "the game never reached its menu"
+stop_within_a_second "as it reached its menu"
+menu_stop_ms="$stop_ms"
+
+start_slow_game
+wait_for 30 menu_reached || fail "the game never reached its menu"
+wait_for 60 refused_both || fail "the slow pictures were not refused"
+shown_ms="$(ms_since "$launched")"
+[ "$shown_ms" -le 8000 ] || fail "the menu took $shown_ms ms to show"
+sleep 1
+xwd -id "$wid" -silent | convert xwd:- "$work/slow-menu.png" 2>/dev/null
+[ "$(convert "$work/slow-menu.png" -format %k info:)" -ge 8 ] || fail "the menu is not drawn"
+stop_within_a_second "at rest"
+echo "slow pictures: the menu shown $shown_ms ms after launch; ended $opened_stop_ms ms after asked as the window opened, $menu_stop_ms ms as the menu was reached, $stop_ms ms at rest"
 
 # ---- scene files that parse but hold nothing ----
 for file in "$assets"/scenes/*.json; do [ -p "$file" ] || echo '{}' >"$file"; done
