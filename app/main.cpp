@@ -89,7 +89,7 @@ bool scenesDamaged(const std::string& assetFolder, const game::GameRoot& game) {
   return true;
 }
 
-// What the game needs before it opens its window.
+// What the game is started with.
 struct Start {
   std::string assetFolder;
   std::optional<std::filesystem::path> dataFolder;
@@ -123,8 +123,6 @@ std::optional<int> prepareStart(Start& start) {
   if (assetsMissing(start.assetFolder)) return 1;
   start.dataFolder = platform::StoreSystem::defaultFolder();
   if (start.dataFolder && !(start.lock = lockDataFolder(*start.dataFolder))) return 0;
-  makeGame(start);
-  if (scenesDamaged(start.assetFolder, *start.game)) return 1;
   return std::nullopt;
 }
 
@@ -152,6 +150,10 @@ void showIcon(SDL_Window* window, const std::string& assetFolder) {
 }
 
 int runGame(SDL_Window* window, SDL_Renderer* renderer, Start& start) {
+  // Built once the window is on screen, which a player sees at once; a window
+  // that could never show the game is closed again before it is drawn in.
+  makeGame(start);
+  if (scenesDamaged(start.assetFolder, *start.game)) return 1;
   showIcon(window, start.assetFolder);
   auto& platform = *start.platform;
   app::DesktopWindow desktop(platform, window, renderer, app::kFontFile, start.assetFolder);
