@@ -82,39 +82,28 @@ std::unique_ptr<platform::DataFolderLock> lockDataFolder(const std::filesystem::
 bool scenesDamaged(const std::string& assetFolder, const game::GameRoot& game) {
   auto missing = game.missingFromScenes();
   if (missing.empty()) return false;
-  std::string first = missing.front();
-  std::cerr << "The game's files are damaged: " << first;
+  std::cerr << "The game's files are damaged: " << missing.front();
   if (missing.size() > 1) std::cerr << " and " << missing.size() - 1 << " more";
   std::cerr << " missing from " << assetFolder << "/scenes (reinstall Agent Arithmetic)\n";
   return true;
 }
 
-// What the game is started with.
+// What the game needs before it opens its window.
 struct Start {
   std::string assetFolder;
   std::optional<std::filesystem::path> dataFolder;
   std::unique_ptr<platform::DataFolderLock> lock;
-  std::unique_ptr<platform::Platform> platform;
-  game::GameRootPtr game;
 };
 
-void makeGame(Start& start) {
-  const auto& dataFolder = start.dataFolder;
-  if (!dataFolder)
+platform::PlatformOptions optionsFor(const Start& start) {
+  if (!start.dataFolder)
     std::cerr
         << "No folder to save players in (set XDG_DATA_HOME or HOME): playing without saving\n";
   platform::PlatformOptions options;
   options.assetFolder = start.assetFolder;
-  options.dataFolder = dataFolder.value_or("");
+  options.dataFolder = start.dataFolder.value_or("");
   options.seed = seedToUse();
-  start.platform = std::make_unique<platform::Platform>(options);
-  auto& platform = *start.platform;
-  if (auto* lock = start.lock.get())
-    platform.stores.guardWrites([lock] { return lock->refusalToWrite(); });
-  // Lines traced while the scenes were read come out too.
-  for (const auto& line : platform.trace.lines()) std::cerr << line << '\n';
-  platform.trace.setEcho(true);
-  start.game = game::makeGame(platform);
+  return options;
 }
 
 // The status to end with when the game cannot or need not start.
@@ -149,19 +138,25 @@ void showIcon(SDL_Window* window, const std::string& assetFolder) {
   SDL_FreeSurface(icon);
 }
 
-int runGame(SDL_Window* window, SDL_Renderer* renderer, Start& start) {
+int runGame(SDL_Window* window, SDL_Renderer* renderer, const Start& start) {
   // Built once the window is on screen, which a player sees at once; a window
   // that could never show the game is closed again before it is drawn in.
-  makeGame(start);
-  if (scenesDamaged(start.assetFolder, *start.game)) return 1;
+  platform::Platform platform(optionsFor(start));
+  platform::DataFolderLock* lock = start.lock.get();
+  if (lock) platform.stores.guardWrites([lock] { return lock->refusalToWrite(); });
+  // Lines traced while the scenes were read come out too.
+  for (const auto& line : platform.trace.lines()) std::cerr << line << '\n';
+  platform.trace.setEcho(true);
+  auto game = game::makeGame(platform);
+  if (scenesDamaged(start.assetFolder, *game)) return 1;
+
   showIcon(window, start.assetFolder);
-  auto& platform = *start.platform;
   app::DesktopWindow desktop(platform, window, renderer, app::kFontFile, start.assetFolder);
-  if (auto* lock = start.lock.get())
+  if (lock)
     desktop.onEachTurn([lock, window] {
       if (lock->anotherCopyTried()) comeForward(window);
     });
-  game::startGame(platform, start.game);
+  game::startGame(platform, game);
   desktop.run();
   return 0;
 }

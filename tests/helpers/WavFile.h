@@ -64,15 +64,6 @@ struct WavHeader {
   int formatTag = 1;
   // What the data chunk claims to hold, when not `dataBytes` (a file cut short).
   std::optional<std::uint32_t> claimedBytes = std::nullopt;
-
-  WavHeader(std::uint32_t rate, std::uint32_t channels, std::uint32_t bits, std::uint32_t dataBytes,
-            int formatTag = 1, std::optional<std::uint32_t> claimedBytes = std::nullopt)
-      : rate(rate),
-        channels(channels),
-        bits(bits),
-        dataBytes(dataBytes),
-        formatTag(formatTag),
-        claimedBytes(claimedBytes) {}
 };
 
 // A whole WAV file as `header` says: its format chunk, then the data chunk.
